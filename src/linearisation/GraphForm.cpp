@@ -1,0 +1,8 @@
+#include "linearisation/GraphForm.h"
+
+TGraphForm* GraphForm = nullptr;
+
+TGraphForm::TGraphForm(QWidget* parent) : QDialog(parent)
+{
+    setupUi(this);
+}

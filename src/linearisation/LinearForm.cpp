@@ -1,0 +1,8 @@
+#include "linearisation/LinearForm.h"
+
+TLinearForm* LinearForm = nullptr;
+
+TLinearForm::TLinearForm(QWidget* parent) : QDialog(parent)
+{
+    setupUi(this);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Configuration files (".qdf"): the current version is the 679 record bytes;
+// four older versions are read too. Both routines take the file name in
+// `name` and return true on failure, with the message in `name`.
+
+#include <QString>
+
+// Loads into ConfigRecord. An empty name asks with the open dialog. On
+// failure ConfigRecord is unchanged.
+bool LoadConfigFile(QString& name);
+
+// Writes ConfigRecord as it stands. An empty name asks with the save dialog.
+// An existing file is replaced only once the whole record is written.
+bool SaveConfigFile(QString& name);
+
+// The filter of the configuration dialogs; configuration files are entry 2.
+extern const char* const ConfigDialogFilter;

@@ -1,0 +1,63 @@
+#include "model/Definice.h"
+
+TConfigRecord ConfigRecord;
+TConfigRecord ConfigBackup;
+TConfigRecord ConfigUndoStack[ConfigUndoDepth];
+int ConfigUndoCount = 0;
+uint8_t UndoReplaying = 0;
+
+uint8_t NoConfiguration = 1;
+uint8_t UnsavedChanges = 0;
+uint8_t ConfigSource = csNone;
+uint8_t ConfigLoading = 0;
+uint8_t FixedRangeTransmitter = 0;
+
+TRVCVar RVCVar;
+TRVCPomVar RVCPomVar;
+double OutputSpan = 0;
+
+TLinkState LinkState;
+TRequestBlock RequestBlock;
+TProcessRecord ProcessRecord;
+uint8_t HoldDispatch = 0;
+uint8_t HeldAnswer = 0;
+TTmrReqRec TmrReqRec;
+
+uint8_t MonitorActive = 0;
+
+TLinPom LinPom;
+TPoleLnTb PoleLnTb;
+TPoleKPoln PoleKPoln;
+
+QString ConfigFileDir;
+QString LinFileDir;
+
+void ResetProgramState()
+{
+    ConfigRecord = TConfigRecord{};
+    ConfigBackup = TConfigRecord{};
+    for (TConfigRecord& r : ConfigUndoStack)
+        r = TConfigRecord{};
+    ConfigUndoCount = 0;
+    UndoReplaying = 0;
+    NoConfiguration = 1;
+    UnsavedChanges = 0;
+    ConfigSource = csNone;
+    ConfigLoading = 0;
+    FixedRangeTransmitter = 0;
+    RVCVar = TRVCVar{};
+    RVCPomVar = TRVCPomVar{};
+    OutputSpan = 0;
+    LinkState = TLinkState{};
+    RequestBlock = TRequestBlock{};
+    ProcessRecord = TProcessRecord{};
+    HoldDispatch = 0;
+    HeldAnswer = 0;
+    TmrReqRec = TTmrReqRec{};
+    MonitorActive = 0;
+    LinPom = TLinPom{};
+    PoleLnTb = TPoleLnTb{};
+    PoleKPoln = TPoleKPoln{};
+    ConfigFileDir.clear();
+    LinFileDir.clear();
+}

@@ -1,0 +1,169 @@
+#pragma once
+// The program-wide state: one instance of each record, read and written
+// directly by every subsystem, living from start to end of the program.
+
+#include "model/ConfigRecord.h"
+
+#include <QString>
+#include <cstdint>
+
+// ---- Configuration and its copies -----------------------------------------
+extern TConfigRecord ConfigRecord;
+extern TConfigRecord ConfigBackup;
+constexpr int ConfigUndoDepth = 10;
+extern TConfigRecord ConfigUndoStack[ConfigUndoDepth]; // newest first
+extern int ConfigUndoCount;                            // 0..10
+extern uint8_t UndoReplaying;
+
+// ---- State flags (bytes used as booleans unless a value list is given) ----
+extern uint8_t NoConfiguration;       // no configuration exists yet
+extern uint8_t UnsavedChanges;        // pages changed since last load/read/write/save
+enum TConfigSource : uint8_t { csNone = 0, csTransmitter = 1, csFile = 2, csDefault = 3 };
+extern uint8_t ConfigSource;          // a TConfigSource
+extern uint8_t ConfigLoading;         // a configuration is being put on the pages
+extern uint8_t FixedRangeTransmitter; // the identified transmitter has a fixed input range
+
+// ---- Identifications -------------------------------------------------------
+// The configuration on the pages; its serial number and identification text
+// are ConfigRecord.SerialNumber and ConfigRecord.IdentText.
+struct TRVCVar {
+    uint8_t TypeIndex = 1;     // 1..41 into the transmitter types, 0 = not identified
+    uint8_t FirmwareIndex = 18; // 1..18 into the firmware versions, 0 = not identified
+    uint8_t RangeIndex = 0;    // 1..36 into the input ranges, 0 = not identified
+};
+extern TRVCVar RVCVar;
+
+// The connected transmitter, or a configuration file just read, before it is
+// accepted.
+struct TRVCPomVar {
+    int32_t SerialNumber = -100;
+    TShortText<32> IdentText;
+    TShortText<16> TypeCode;
+    uint8_t TypeIndex = 1;
+    uint8_t FirmwareIndex = 0;
+    uint8_t RangeIndex = 0;
+    uint8_t Flags = 0;         // the transmitter's configuration flags
+};
+extern TRVCPomVar RVCPomVar;
+
+constexpr int32_t NoSerialNumber = -100;
+
+// Nominal span (upper minus lower, A or V) of the current type's output range.
+extern double OutputSpan;
+
+// ---- Firmware thresholds, decided on the firmware version number ----------
+constexpr bool FwOlderEncodings(int version) { return version < 170; }
+constexpr bool FwComparatorErrors(int version) { return version >= 170; }
+constexpr bool FwSaturationLimits(int version) { return version > 180; }
+constexpr bool FwDacCodes(int version) { return version >= 181 && version <= 189; }
+constexpr bool FwAdjustableOutput(int version) { return version >= 190; }
+constexpr bool FwInputFilter(int version) { return version >= 191; }
+
+// ---- Serial link -----------------------------------------------------------
+struct TLinkState {
+    uint8_t FrameBuffer[256] = {}; // the request being sent, then the answer being received
+    int32_t FrameByteCount = 0;
+    uint8_t AnswerComplete = 0;    // received bytes are ignored while set
+    uint8_t LinkBusy = 0;          // a request is open
+    int32_t AttemptsLeft = 0;
+    int32_t ResultCode = 0;
+    uint8_t TransmitterError = 0;  // the last accepted answer reported the error state
+};
+extern TLinkState LinkState;
+
+struct TRequestBlock {
+    int32_t ParamNumber = 0;
+    uint8_t DestAddress = 0;
+    uint8_t SourceAddress = 0;
+    uint8_t FunctionChar = 0;      // 'I' short request, 'M' read, 'E' write
+    uint8_t RequestKind = 0;       // 0 short, 2 read, 3 write, 4 block read, 5 block write
+    uint8_t DataType = 0;          // 0 int16, 1 int32, 2 float, 17 word pair, 33 text bytes, 34 four floats
+    int32_t BlockHeader[4] = {};   // start index, second word, count, element size
+    int32_t PayloadLength = 0;
+    double ValueReal = 0;
+    int32_t ValueInt32 = 0;
+    int32_t ValueInt16 = 0;
+    uint8_t ValueText[32] = {};
+    double ValueArray[4] = {};
+};
+extern TRequestBlock RequestBlock;
+
+// ---- Operations ------------------------------------------------------------
+enum TProcessNumber : int32_t {
+    prNone = 0,
+    prMonitoring = 150,
+    prReadConfig = 5000,
+    prWriteConfig = 5001,
+    prWorkingTime = 5100,
+    prIdentification = 5200,
+    prReadPV = 6000,
+    prOutputTest = 7000,
+    prColdJunction = 8000,
+};
+
+struct TProcessRecord {
+    int32_t Process = 0;        // the running operation; 0 = none
+    int32_t State = 0;          // the step the next outcome enters
+    int32_t PendingProcess = 0; // to run once identification has finished
+    int32_t PendingState = 0;
+};
+extern TProcessRecord ProcessRecord;
+
+extern uint8_t HoldDispatch; // a question box is open during an operation
+extern uint8_t HeldAnswer;   // an outcome arrived while HoldDispatch was set
+
+// The one deferred or periodic request.
+struct TTmrReqRec {
+    int32_t Kind = 0;     // 0 none, 1 send once, 2 send periodically, 3 continue once, 4 continue periodically
+    int32_t Process = 0;  // operation to set before continuing (0 keeps the current one)
+    int32_t State = 0;    // step to set before continuing (0 keeps the current one)
+    qint64 Due = 0;       // tick count at which it is next due
+    int32_t Period = 0;   // ms, at least 200, for kinds 2 and 4
+};
+extern TTmrReqRec TmrReqRec;
+
+// ---- Monitoring ------------------------------------------------------------
+extern uint8_t MonitorActive;
+
+// ---- Linearisation ---------------------------------------------------------
+struct TLinPom {
+    uint8_t Flags = 0;
+    double DisplayScale = 0;
+    double CjPoly[4] = {};
+    double LinCoef[4][9] = {};
+    uint8_t UnitCode = 0;
+    double RtdA = 0;
+    double RtdB = 0;
+    double RtdC = 0;
+    double RtdR0 = 0;
+    uint8_t RtdCalType = 0;
+    uint8_t CjOffered = 0;
+    uint8_t RtdOffered = 0;
+    uint8_t CjXUnit = 0;  // X column of the cold-junction table: 0 degC, 1 ohm
+};
+extern TLinPom LinPom;
+
+constexpr int LinPointCapacity = 64;
+constexpr int CjPointCapacity = 20;
+
+struct TPoleLnTb {
+    int32_t Count = 0;
+    double X[LinPointCapacity] = {};
+    double Y[LinPointCapacity] = {};
+};
+extern TPoleLnTb PoleLnTb;
+
+struct TPoleKPoln {
+    int32_t Count = 0;
+    double X[CjPointCapacity] = {}; // cold-junction resistance, ohm
+    double Y[CjPointCapacity] = {}; // compensating voltage, V
+};
+extern TPoleKPoln PoleKPoln;
+
+// ---- Folders of the file dialogs (with a trailing separator) --------------
+extern QString ConfigFileDir;
+extern QString LinFileDir;
+
+// Puts every program-wide variable back to the value it has when the program
+// starts, before the start-up stages run.
+void ResetProgramState();

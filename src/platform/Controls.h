@@ -1,0 +1,51 @@
+#pragma once
+// Small helpers that give Qt widgets what the windows of this program rely on:
+// an integer Tag on every control, and a page control whose tab changes can be
+// refused by the program before they happen.
+
+#include <QTabBar>
+#include <QTabWidget>
+#include <functional>
+
+class QObject;
+
+int Tag(const QObject* control);
+void SetTag(QObject* control, int tag);
+
+// A tab bar that asks before every page change the operator makes with the
+// mouse, the wheel or the keyboard.
+class TPageTabBar : public QTabBar {
+    Q_OBJECT
+public:
+    using QTabBar::QTabBar;
+    std::function<bool()> OnChanging; // false refuses the change
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool Allowed() const { return !OnChanging || OnChanging(); }
+};
+
+// A page control: the operator's page changes are first offered to
+// OnChanging and, when allowed, reported by UserChanged; pages the program
+// shows with ShowPage report nothing.
+class TPageControl : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit TPageControl(QWidget* parent = nullptr);
+
+    std::function<bool()> OnChanging;
+    void ShowPage(QWidget* page);
+
+signals:
+    void UserChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool programChange_ = false;
+};

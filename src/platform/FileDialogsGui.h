@@ -1,0 +1,3 @@
+#pragma once
+// Installs the QFileDialog handler behind RunFileDialog.
+void InstallWidgetFileDialogs();

@@ -1,0 +1,3 @@
+#pragma once
+// Installs the QMessageBox handler behind ShowMessageBox.
+void InstallWidgetMessageBoxes();

@@ -1,0 +1,302 @@
+// The main window's frame: construction, the start-up stages, the close
+// question, Esc and the page-change guard.
+
+#include "shell/MainForm.h"
+#include "linearisation/LinearForm.h"
+#include "model/Definice.h"
+#include "platform/Controls.h"
+#include "platform/MessageBox.h"
+#include "shell/PrubehForm.h"
+#include "shell/Retezce.h"
+#include "shell/SplForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QRandomGenerator>
+#include <ctime>
+
+TMainForm* MainForm = nullptr;
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
+{
+    setupUi(this);
+
+    Timer1 = new TTimer(this, 1200, false);
+    Timer2 = new TTimer(this, 1000, true);
+    Timer4 = new TTimer(this, 10, false);
+    Timer5 = new TTimer(this, 400, true);
+    NastTmr = new TTimer(this, 200, true);
+    MonitorTimer = new TTimer(this, 2000, false);
+    MonPeriodTimer = new TTimer(this, 300000, false);
+
+    TestLabel = new QLabel(this);
+    TestLabel->setObjectName("TestLabel");
+    TestLabel->hide();
+
+    MonStopMnu->setVisible(false);
+
+    Zalozka->OnChanging = [this] {
+        bool allow = true;
+        ZalozkaChanging(Zalozka, allow);
+        return allow;
+    };
+    connect(Zalozka, &TPageControl::UserChanged, this, [this] { ZalozkaChange(Zalozka); });
+    connect(KonecMnu, &QAction::triggered, this, &QWidget::close);
+
+    // Key preview: the main window sees every key before its focused control.
+    qApp->installEventFilter(this);
+}
+
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TMainForm::Environment_Init()
+{
+    std::srand(unsigned(std::time(nullptr)));
+    // The language list and the settings file object come with the options
+    // dialog's language support and the settings file.
+
+    NoConfiguration = 1;
+    RVCVar.TypeIndex = 1;
+    RVCPomVar.TypeIndex = 1;
+    RVCVar.FirmwareIndex = 18;
+    ConfigRecord.Manufacturer.Count = 0;
+    ConfigRecord.IdentText.Count = 0;
+    ConfigRecord.ManufDate.Count = 0;
+    ConfigRecord.SerialNumber = NoSerialNumber;
+    RVCPomVar.SerialNumber = NoSerialNumber;
+    ConfigUndoCount = 0;
+    RequestBlock.SourceAddress = 31;
+    ProcessRecord = TProcessRecord{};
+}
+
+void TMainForm::SwitchLanguage()
+{
+    // Only the built-in English texts exist so far: nothing to switch.
+}
+
+void TMainForm::Environment_ReInit()
+{
+    ReInitModelTables();
+    ReInitHelp();
+    ReInitHints();
+    DisableWithoutConfiguration();
+    CentreLogo();
+    ReInitPlacement();
+    TestLabel->move(TestLabel->x(), 100);
+    TestLabel->setVisible(false);
+    TestLabel->adjustSize();
+    ReInitEditorSelections();
+
+    Zalozka->ShowPage(TabSheet6);
+    UnsavedChanges = 0;
+    ConfigSource = csNone;
+    Clear_TmrReqRec();
+    NastTmr->SetInterval(200);
+
+    ReInitDirectories();
+    ReInitCaptions();
+    ReInitLinearisationWindow();
+    ReInitGraphWindow();
+    UnsavedChanges = 0;
+    ReInitMonitoringWindows();
+    ReInitSerialPort();
+    ReInitCapabilities();
+}
+
+void TMainForm::ReInitModelTables()
+{
+    // The model tables are not built yet.
+}
+
+void TMainForm::ReInitHelp()
+{
+    // No help system yet.
+}
+
+void TMainForm::ReInitHints()
+{
+    // The hints come with the controls they describe.
+}
+
+void TMainForm::DisableWithoutConfiguration()
+{
+    for (QAction* item : {SaveConfMnu, PrintMnu, WriteConfMnu, ZaklKonfigMnu, ReadProCasMnu, ReadPVMnu,
+                          ReadTemperCJMnu, ConfigRetMnu})
+        item->setEnabled(false);
+    for (QWidget* button : {static_cast<QWidget*>(PrevodnikSaveBtn), static_cast<QWidget*>(DiskSaveBtn),
+                            static_cast<QWidget*>(PrinterPrintBtn)})
+        button->setEnabled(false);
+    for (const char* name : {"ProCasBtn", "PVReadBtn", "TPrGoBtn", "ZjistiTmpCJBtn", "NPDefaultBtn"})
+        if (QWidget* button = findChild<QWidget*>(name))
+            button->setEnabled(false);
+    TabSheet6->setEnabled(false);
+    TabSheet7->setEnabled(false);
+}
+
+void TMainForm::CentreLogo()
+{
+    const QRect client = LogoPnl->contentsRect();
+    // Integer division rounds toward zero, as the layout was designed.
+    LogoImg->move(client.left() + (client.width() - LogoImg->width()) / 2,
+                  client.top() + (client.height() - LogoImg->height()) / 2);
+}
+
+void TMainForm::ReInitPlacement()
+{
+    // Window placement is kept in the settings file, not built yet; the
+    // window manager places the window.
+}
+
+void TMainForm::ReInitEditorSelections()
+{
+    // The editor's lists are not built yet.
+}
+
+void TMainForm::ReInitDirectories()
+{
+    // The directories are kept in the settings file, not built yet.
+}
+
+void TMainForm::ReInitCaptions()
+{
+    setWindowTitle(QStringLiteral("  %1 - %2").arg(ProgramTitle, ProgramText(65241)));
+}
+
+void TMainForm::ReInitLinearisationWindow()
+{
+    LinPom.CjXUnit = 0;
+    PoleLnTb.Count = 0;
+    PoleKPoln.Count = 0;
+}
+
+void TMainForm::ReInitGraphWindow()
+{
+    // The approximation graph window is not built yet.
+}
+
+void TMainForm::ReInitMonitoringWindows()
+{
+    // The monitoring windows are not built yet.
+}
+
+void TMainForm::ReInitSerialPort()
+{
+    // The options dialog with the serial port is not built yet.
+}
+
+void TMainForm::ReInitCapabilities()
+{
+    // The capability rules of the models are not built yet.
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    FormCloseQuery(this, canClose);
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // Other top-level windows (graphs) may still be open; the program ends.
+    QCoreApplication::quit();
+}
+
+void TMainForm::FormCloseQuery(QObject*, bool& canClose)
+{
+    if (MonitorActive) {
+        ShowMessageBox(TMsgKind::Information,
+                       QStringLiteral("Program je v režimu Monitor. Před ukončením aplikace je nutné režim zrušit."),
+                       mbOK);
+        canClose = false;
+        return;
+    }
+    canClose = ApplClose();
+}
+
+bool TMainForm::ApplClose()
+{
+    const bool progressVisible = PrubehForm && PrubehForm->isVisible();
+    const bool running = ProcessRecord.Process != 0;
+    if (running) {
+        HoldDispatch = 1;
+        if (PrubehForm)
+            PrubehForm->hide();
+    }
+    if (ShowMessageBox(TMsgKind::Confirmation, "Do you really want to close application?", mbYes | mbNo) != mrYes) {
+        if (running) {
+            HoldDispatch = 0;
+            if (PrubehForm)
+                PrubehForm->setVisible(progressVisible);
+            if (HeldAnswer)
+                VyberProces();
+        }
+        return false;
+    }
+    QuitHelp();
+    WriteSettings();
+    return true;
+}
+
+void TMainForm::QuitHelp()
+{
+    // No help viewer is open: there is no help system yet.
+}
+
+void TMainForm::WriteSettings()
+{
+    // The settings file is not built yet.
+}
+
+bool TMainForm::FormKeyDown(QObject*, int& key, Qt::KeyboardModifiers)
+{
+    if (key != Qt::Key_Escape)
+        return false;
+    key = 0;
+    if (ProcessRecord.Process == 0)
+        return true;
+    const bool progressVisible = PrubehForm && PrubehForm->isVisible();
+    HoldDispatch = 1;
+    if (PrubehForm)
+        PrubehForm->hide();
+    if (ShowMessageBox(TMsgKind::Confirmation, "Do you really want to break operation?", mbYes | mbNo) == mrYes) {
+        EndOperation();
+        return true;
+    }
+    HoldDispatch = 0;
+    if (PrubehForm)
+        PrubehForm->setVisible(progressVisible);
+    if (HeldAnswer)
+        VyberProces();
+    return true;
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        // Keys of the main window and its controls only; a modal box or an
+        // open drop-down list is another window and keeps its own Esc.
+        if (widget->window() == this && !QApplication::activeModalWidget() && !QApplication::activePopupWidget()) {
+            auto* keyEvent = static_cast<QKeyEvent*>(event);
+            int key = keyEvent->key();
+            if (FormKeyDown(widget, key, keyEvent->modifiers()))
+                return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::ZalozkaChanging(QObject*, bool& allowChange)
+{
+    allowChange = ProcessRecord.Process == 0 && ProcessRecord.State == 0 && !LinkState.LinkBusy;
+}
+
+void TMainForm::ZalozkaChange(QObject*)
+{
+    // What follows a page change comes with the pages' contents.
+}

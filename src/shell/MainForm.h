@@ -1,0 +1,78 @@
+#pragma once
+// The main window. Declared once here; its methods are defined in the folder
+// of the subsystem they serve (shell/MainForm*.cpp, comm/MainForm_*.cpp,
+// editor/MainForm_*.cpp, monitoring/MainForm_*.cpp).
+
+#include "platform/Clock.h"
+#include "ui_MainForm.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+
+class QCloseEvent;
+
+class TMainForm : public QMainWindow, public Ui::TMainForm {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // ---- Start-up and shutdown ---------------------------------------------
+    void Environment_Init();   // stage 1: initial values
+    void SwitchLanguage();     // stage 2: the chosen interface language
+    void Environment_ReInit(); // stage 3: re-initialisation from settings
+    void FormCloseQuery(QObject* sender, bool& canClose);
+    bool ApplClose();
+    // Returns true when the key was handled (and so consumed).
+    bool FormKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
+    void ZalozkaChanging(QObject* sender, bool& allowChange);
+    void ZalozkaChange(QObject* sender);
+
+    // ---- Operations (dispatcher, busy state) -------------------------------
+    void VyberProces();
+    void EnableControls(bool enable);
+    void EndOperation();
+    void Clear_TmrReqRec();
+    // The step routine of each operation, by process number; the dispatcher
+    // enters the one of the running operation.
+    std::map<int, std::function<void()>> StepRoutines;
+
+    // ---- Timers of the main window ------------------------------------------
+    TTimer* Timer1;         // answer timeout
+    TTimer* Timer2;         // discard of a partial answer
+    TTimer* Timer4;         // re-send delay
+    TTimer* Timer5;         // scrolling of long unit names
+    TTimer* NastTmr;        // deferred-request scheduler
+    TTimer* MonitorTimer;   // monitoring poll
+    TTimer* MonPeriodTimer; // monitoring record period
+
+    QLabel* TestLabel;      // hidden; measures text widths
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Steps of stage 3 that are carried out by the subsystems they belong to.
+    void ReInitModelTables();
+    void ReInitHelp();
+    void ReInitHints();
+    void DisableWithoutConfiguration();
+    void CentreLogo();
+    void ReInitPlacement();
+    void ReInitEditorSelections();
+    void ReInitDirectories();
+    void ReInitCaptions();
+    void ReInitLinearisationWindow();
+    void ReInitGraphWindow();
+    void ReInitMonitoringWindows();
+    void ReInitSerialPort();
+    void ReInitCapabilities();
+
+    // Writes the settings file at close.
+    void WriteSettings();
+    void QuitHelp();
+};
+
+extern TMainForm* MainForm;

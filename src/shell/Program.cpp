@@ -1,0 +1,99 @@
+#include "shell/Program.h"
+#include "linearisation/GraphForm.h"
+#include "linearisation/LinearForm.h"
+#include "model/ConfigFile.h"
+#include "monitoring/MonGraphForm.h"
+#include "monitoring/MonParForm.h"
+#include "platform/Cp1250.h"
+#include "platform/FileDialogsGui.h"
+#include "platform/MessageBox.h"
+#include "platform/MessageBoxGui.h"
+#include "shell/AdresaForm.h"
+#include "shell/MainForm.h"
+#include "shell/PodpisForm.h"
+#include "shell/PrubehForm.h"
+#include "shell/Retezce.h"
+#include "shell/SettingsForm.h"
+#include "shell/SplForm.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <cstdio>
+
+void CreateForms()
+{
+    MainForm = new TMainForm;
+    SplForm = new TSplForm(MainForm);
+    LinearForm = new TLinearForm(MainForm);
+    GraphForm = new TGraphForm(MainForm);
+    PrubehForm = new TPrubehForm(MainForm);
+    AdresaForm = new TAdresaForm(MainForm);
+    PodpisForm = new TPodpisForm(MainForm);
+    MonGraphForm = new TMonGraphForm(nullptr);
+    MonParForm = new TMonParForm(MainForm);
+    SettingsForm = new TSettingsForm(MainForm);
+}
+
+void DestroyForms()
+{
+    delete MonGraphForm;
+    MonGraphForm = nullptr;
+    delete MainForm; // owns the others
+    MainForm = nullptr;
+    SplForm = nullptr;
+    LinearForm = nullptr;
+    GraphForm = nullptr;
+    PrubehForm = nullptr;
+    AdresaForm = nullptr;
+    PodpisForm = nullptr;
+    MonParForm = nullptr;
+    SettingsForm = nullptr;
+}
+
+void StartUp()
+{
+    MainForm->Environment_Init();
+    MainForm->SwitchLanguage();
+    MainForm->Environment_ReInit();
+}
+
+void LoadCommandLineFiles(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        // The extension is what follows the last dot of the file name itself.
+        const QString fileName = QFileInfo(argument).fileName();
+        const int dot = fileName.lastIndexOf('.');
+        if (dot < 0 || fileName.mid(dot).toLower() != ".qdf")
+            continue;
+        MainForm->EnableControls(false);
+        QString name = argument;
+        if (LoadConfigFile(name))
+            ShowMessageBox(TMsgKind::Error, name, mbOK);
+        MainForm->EnableControls(true);
+    }
+}
+
+int RunTavro02(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(ProgramTitle);
+    QApplication::setApplicationVersion(ProgramVersion);
+    InstallWidgetMessageBoxes();
+    InstallWidgetFileDialogs();
+
+    if (!Cp1250Available()) {
+        const char* text = "This Qt cannot convert texts of the Windows-1250 code page, in which configuration "
+                           "files and transmitters keep their texts. Install a Qt built with ICU.";
+        std::fprintf(stderr, "Tavro-02: %s\n", text);
+        ShowMessageBox(TMsgKind::Error, QString::fromLatin1(text), mbOK);
+        return 1;
+    }
+
+    CreateForms();
+    StartUp();
+    LoadCommandLineFiles(QApplication::arguments().mid(1));
+    MainForm->show();
+    const int result = QApplication::exec();
+    DestroyForms();
+    return result;
+}

@@ -1,0 +1,16 @@
+#include "platform/NumberFormat.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Window tests need no display.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Tavro-02");
+    SetLocaleDecimalSeparator(QChar('.'));
+    return RUN_ALL_TESTS();
+}
