@@ -225,10 +225,12 @@ bool SaveConfigFile(QString& name)
     }
 
     // Written beside the target and put in its place only when complete, so a
-    // failed write never destroys the file that was there.
+    // failed write never destroys the file that was there. Unbuffered, so that
+    // a short write (a full disk) shows in write()'s count: a buffered flush
+    // would not report it.
     const TConfigRecord::Bytes bytes = ConfigRecord.ToBytes();
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) ||
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
         !file.commit()) {
         file.cancelWriting();
