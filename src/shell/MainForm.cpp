@@ -13,10 +13,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRandomGenerator>
 #include <ctime>
 
 TMainForm* MainForm = nullptr;
+
+void CentreInPanel(QWidget* picture, QWidget* panel);
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
@@ -43,6 +46,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     };
     connect(Zalozka, &TPageControl::UserChanged, this, [this] { ZalozkaChange(Zalozka); });
     connect(KonecMnu, &QAction::triggered, this, &QWidget::close);
+    connect(OAplikaciMnu, &QAction::triggered, this, [this] { OAplikaciMnuClick(OAplikaciMnu); });
 
     // Key preview: the main window sees every key before its focused control.
     qApp->installEventFilter(this);
@@ -137,12 +141,17 @@ void TMainForm::DisableWithoutConfiguration()
     TabSheet7->setEnabled(false);
 }
 
+void CentreInPanel(QWidget* picture, QWidget* panel)
+{
+    const QRect client = panel->contentsRect();
+    // Integer division rounds toward zero, as the layout was designed.
+    picture->move(client.left() + (client.width() - picture->width()) / 2,
+                  client.top() + (client.height() - picture->height()) / 2);
+}
+
 void TMainForm::CentreLogo()
 {
-    const QRect client = LogoPnl->contentsRect();
-    // Integer division rounds toward zero, as the layout was designed.
-    LogoImg->move(client.left() + (client.width() - LogoImg->width()) / 2,
-                  client.top() + (client.height() - LogoImg->height()) / 2);
+    CentreInPanel(LogoImg, LogoPnl);
 }
 
 void TMainForm::ReInitPlacement()
@@ -164,6 +173,9 @@ void TMainForm::ReInitDirectories()
 void TMainForm::ReInitCaptions()
 {
     setWindowTitle(QStringLiteral("  %1 - %2").arg(ProgramTitle, ProgramText(65241)));
+    SplForm->PopisPrgLbl->setText(ProgramText(65241));
+    SplForm->VerzeLbl->setText(QStringLiteral("%1 %2").arg(ProgramText(65240), ProgramVersion));
+    CentreInPanel(SplForm->LogoImg, SplForm->LogoPnl);
 }
 
 void TMainForm::ReInitLinearisationWindow()
@@ -277,6 +289,11 @@ bool TMainForm::FormKeyDown(QObject*, int& key, Qt::KeyboardModifiers)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonRelease && (watched == LogoPnl || watched == LogoImg) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && LogoPnl->isEnabled()) {
+        LogoPnlClick(watched);
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         // Keys of the main window and its controls only; a modal box or an
@@ -294,6 +311,28 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 void TMainForm::ZalozkaChanging(QObject*, bool& allowChange)
 {
     allowChange = ProcessRecord.Process == 0 && ProcessRecord.State == 0 && !LinkState.LinkBusy;
+}
+
+void TMainForm::LogoPnlClick(QObject*)
+{
+    if (!SplForm->isVisible())
+        SplForm->exec();
+}
+
+void TMainForm::OAplikaciMnuClick(QObject* sender)
+{
+    LogoPnlClick(sender);
+}
+
+void TMainForm::MakerEmailLblClick(QObject*)
+{
+    // The maker's links are opened by the main window's link handling, not
+    // built yet.
+}
+
+void TMainForm::MakerWwwLblClick(QObject*)
+{
+    // See MakerEmailLblClick.
 }
 
 void TMainForm::ZalozkaChange(QObject*)

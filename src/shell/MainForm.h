@@ -29,6 +29,12 @@ public:
     void ZalozkaChanging(QObject* sender, bool& allowChange);
     void ZalozkaChange(QObject* sender);
 
+    // ---- Frame ---------------------------------------------------------------
+    void LogoPnlClick(QObject* sender);
+    void OAplikaciMnuClick(QObject* sender);
+    void MakerEmailLblClick(QObject* sender);
+    void MakerWwwLblClick(QObject* sender);
+
     // ---- Operations (dispatcher, busy state) -------------------------------
     void VyberProces();
     void EnableControls(bool enable);

@@ -1,8 +1,77 @@
 #include "shell/PrubehForm.h"
+#include "model/Definice.h"
+#include "platform/MessageBox.h"
+#include "shell/MainForm.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
 
 TPrubehForm* PrubehForm = nullptr;
 
 TPrubehForm::TPrubehForm(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    // A tool window without border icons, always on top.
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(false);
+}
+
+void CentreOnScreen(QWidget* window)
+{
+    if (QScreen* screen = window->screen()) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(screen->geometry().center());
+        window->move(frame.topLeft());
+    }
+}
+
+void TPrubehForm::showEvent(QShowEvent* event)
+{
+    CentreOnScreen(this);
+    QDialog::showEvent(event);
+}
+
+void TPrubehForm::FormKeyPress(QObject*, int& key)
+{
+    if (key != Qt::Key_Escape || !isVisible() || ProcessRecord.Process == 0)
+        return;
+    HoldDispatch = 1;
+    hide();
+    if (ShowMessageBox(TMsgKind::Confirmation, "Do you really want to break operation?", mbYes | mbNo) == mrYes) {
+        MainForm->EndOperation();
+        return;
+    }
+    HoldDispatch = 0;
+    show();
+    if (HeldAnswer)
+        MainForm->VyberProces();
+}
+
+void TPrubehForm::FormKeyDown(QObject*, int& key, Qt::KeyboardModifiers shift)
+{
+    if (key == Qt::Key_F4 && (shift & ~Qt::KeypadModifier) == Qt::AltModifier) {
+        key = 0;
+        MainForm->close();
+    }
+}
+
+void TPrubehForm::keyPressEvent(QKeyEvent* event)
+{
+    int key = event->key();
+    FormKeyDown(this, key, event->modifiers());
+    if (key != 0)
+        FormKeyPress(this, key);
+    // Esc never closes the window by itself, as a dialog's would.
+    event->accept();
+}
+
+void TPrubehForm::closeEvent(QCloseEvent* event)
+{
+    // Alt+F4 reaches a Linux desktop's window manager first, which asks the
+    // window to close: the progress window never closes this way, the main
+    // window is asked instead.
+    event->ignore();
+    if (MainForm)
+        MainForm->close();
 }

@@ -1,8 +1,104 @@
 #include "shell/SplForm.h"
+#include "shell/MainForm.h"
+#include "shell/MakerInfo.h"
+#include "shell/PrubehForm.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 TSplForm* SplForm = nullptr;
+
+void SetLinkColour(QLabel* label, bool hot)
+{
+    label->setStyleSheet(hot ? "color: red;" : "color: blue;");
+}
 
 TSplForm::TSplForm(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    MakerNameLbl->setText(MakerInfo.name);
+    MakerStreetLbl->setText(MakerInfo.street);
+    MakerTownLbl->setText(MakerInfo.town);
+    MakerCountryLbl->setText(MakerInfo.country);
+    MakerEmailLbl->setText(MakerInfo.email);
+    MakerWwwLbl->setText(MakerInfo.web);
+    SetLinkColour(MakerEmailLbl, false);
+    SetLinkColour(MakerWwwLbl, false);
+    setMouseTracking(true);
+    for (QLabel* link : {MakerEmailLbl, MakerWwwLbl}) {
+        link->setMouseTracking(true);
+        link->installEventFilter(this);
+    }
+}
+
+void TSplForm::showEvent(QShowEvent* event)
+{
+    CentreOnScreen(this);
+    QDialog::showEvent(event);
+}
+
+void TSplForm::FormKeyPress(QObject*, int& key)
+{
+    if (key == Qt::Key_Escape)
+        reject();
+}
+
+void TSplForm::keyPressEvent(QKeyEvent* event)
+{
+    int key = event->key();
+    FormKeyPress(this, key);
+    event->accept();
+}
+
+void TSplForm::MakerEmailLblClick(QObject* sender)
+{
+    MainForm->MakerEmailLblClick(sender);
+}
+
+void TSplForm::MakerWwwLblClick(QObject* sender)
+{
+    MainForm->MakerWwwLblClick(sender);
+}
+
+void TSplForm::MakerEmailLblMouseMove(QObject*)
+{
+    SetLinkColour(MakerEmailLbl, true);
+    SetLinkColour(MakerWwwLbl, false);
+}
+
+void TSplForm::MakerWwwLblMouseMove(QObject*)
+{
+    SetLinkColour(MakerWwwLbl, true);
+    SetLinkColour(MakerEmailLbl, false);
+}
+
+void TSplForm::FormMouseMove(QObject*)
+{
+    SetLinkColour(MakerEmailLbl, false);
+    SetLinkColour(MakerWwwLbl, false);
+}
+
+void TSplForm::mouseMoveEvent(QMouseEvent* event)
+{
+    FormMouseMove(this);
+    QDialog::mouseMoveEvent(event);
+}
+
+bool TSplForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        if (watched == MakerEmailLbl)
+            MakerEmailLblMouseMove(watched);
+        else if (watched == MakerWwwLbl)
+            MakerWwwLblMouseMove(watched);
+    } else if (event->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == MakerEmailLbl)
+            MakerEmailLblClick(watched);
+        else if (watched == MakerWwwLbl)
+            MakerWwwLblClick(watched);
+    }
+    return QDialog::eventFilter(watched, event);
 }

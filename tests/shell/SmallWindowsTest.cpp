@@ -1,0 +1,109 @@
+#include "model/Definice.h"
+#include "shell/MainForm.h"
+#include "shell/PodpisForm.h"
+#include "shell/Program.h"
+#include "shell/PrubehForm.h"
+#include "shell/SplForm.h"
+#include "support/MessageBoxScript.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SmallWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetProgramState();
+        CreateForms();
+        StartUp();
+    }
+    void TearDown() override { DestroyForms(); }
+};
+
+TEST_F(SmallWindowsTest, EscOnTheProgressWindowBreaksOnlyARunningOperation)
+{
+    MessageBoxScript boxes;
+    PrubehForm->show();
+    QTest::keyClick(PrubehForm, Qt::Key_Escape); // nothing runs
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+    EXPECT_TRUE(PrubehForm->isVisible());
+
+    int dispatched = 0;
+    MainForm->StepRoutines[prWriteConfig] = [&] { ++dispatched; };
+    ProcessRecord.Process = prWriteConfig;
+    boxes.Answer(mrNo, [&] {
+        EXPECT_FALSE(PrubehForm->isVisible());
+        MainForm->VyberProces();
+    });
+    QTest::keyClick(PrubehForm, Qt::Key_Escape);
+    EXPECT_EQ(boxes.Texts(), QStringList{"Do you really want to break operation?"});
+    EXPECT_EQ(dispatched, 1);
+    EXPECT_TRUE(PrubehForm->isVisible());
+
+    boxes.Answer(mrYes);
+    QTest::keyClick(PrubehForm, Qt::Key_Escape);
+    EXPECT_EQ(ProcessRecord.Process, 0);
+    EXPECT_FALSE(PrubehForm->isVisible());
+
+    ProcessRecord.Process = prWriteConfig; // hidden: Esc does nothing
+    int key = Qt::Key_Escape;
+    PrubehForm->FormKeyPress(PrubehForm, key);
+    EXPECT_EQ(boxes.ShownBoxes().size(), 2u);
+}
+
+TEST_F(SmallWindowsTest, AltF4OnTheProgressWindowAsksToCloseTheProgram)
+{
+    MessageBoxScript boxes;
+    PrubehForm->show();
+    QTest::keyClick(PrubehForm, Qt::Key_F4, Qt::AltModifier | Qt::ControlModifier);
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+
+    boxes.Answer(mrNo).Answer(mrNo);
+    QTest::keyClick(PrubehForm, Qt::Key_F4, Qt::AltModifier);
+    QCloseEvent request; // the window manager's way of passing Alt+F4 on
+    QApplication::sendEvent(PrubehForm, &request);
+    EXPECT_FALSE(request.isAccepted());
+    EXPECT_EQ(boxes.Texts(), QStringList({"Do you really want to close application?",
+                                          "Do you really want to close application?"}));
+    EXPECT_TRUE(PrubehForm->isVisible());
+}
+
+TEST_F(SmallWindowsTest, AboutBoxShowsTheVersionAndOpensOnlyOnce)
+{
+    EXPECT_EQ(SplForm->VerzeLbl->text(), QString("version   2.3.2"));
+    EXPECT_EQ(SplForm->PopisPrgLbl->text(), QString("Customer Setup Program for Q7731 and Q7842 Transmitters"));
+    EXPECT_EQ(SplForm->windowTitle(), QString(" About Application"));
+
+    int opened = 0;
+    QTimer::singleShot(0, [&] {
+        opened += SplForm->isVisible();
+        MainForm->OAplikaciMnuClick(nullptr); // already visible: nothing
+        QTest::keyClick(SplForm, Qt::Key_Escape);
+    });
+    MainForm->OAplikaciMnuClick(nullptr);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(SplForm->isVisible());
+}
+
+TEST_F(SmallWindowsTest, SignDialogKeepsItsLimitsAndTexts)
+{
+    EXPECT_EQ(PodpisForm->PodpisNstEdt->maxLength(), 30);
+    EXPECT_EQ(PodpisForm->PoznamkaEdt->maxLength(), 100);
+    EXPECT_TRUE(PodpisForm->OKBtn->isDefault());
+    QTimer::singleShot(0, [] {
+        EXPECT_EQ(PodpisForm->focusWidget(), PodpisForm->PodpisNstEdt);
+        QTest::keyClicks(PodpisForm->PodpisNstEdt, "J. Novak");
+        PodpisForm->OKBtn->click();
+    });
+    EXPECT_EQ(PodpisForm->exec(), QDialog::Accepted);
+    QTimer::singleShot(0, [] { PodpisForm->CancelBtn->click(); });
+    EXPECT_EQ(PodpisForm->exec(), QDialog::Rejected);
+    EXPECT_EQ(PodpisForm->PodpisNstEdt->text(), QString("J. Novak"));
+}
+
+} // namespace
