@@ -1,14 +1,29 @@
-// The dispatcher that continues the running operation, and the busy state of
-// the main window.
+// The machinery every transmitter operation shares: the dispatcher that
+// continues the running operation, the error question after a failed step,
+// the deferred and periodic requests, the busy state of the main window, the
+// end of an operation and the progress window.
 
 #include "model/Definice.h"
+#include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/PrubehForm.h"
+#include "shell/SettingsForm.h"
 
 #include <QApplication>
+#include <cstdlib>
+
+namespace {
+// A larger difference between the tick count and a due time is taken as a
+// jump of the counter, not as a wait.
+constexpr qint64 TickJumpMs = 6000000;
+} // namespace
 
 void TMainForm::VyberProces()
 {
+    const bool showErrors = Zalozka->currentWidget() == TabSheet8 && LinkState.TransmitterError;
+    SignChybyLbl->setVisible(!showErrors);
+    SignChybyCB->setVisible(showErrors);
+
     if (HoldDispatch) {
         HeldAnswer = 1;
         return;
@@ -17,6 +32,152 @@ void TMainForm::VyberProces()
     const auto routine = StepRoutines.find(ProcessRecord.Process);
     if (routine != StepRoutines.end() && routine->second)
         routine->second();
+}
+
+void TMainForm::ErrorRWP52(bool writing)
+{
+    HoldDispatch = 1;
+    const bool progressVisible = PrubehForm->isVisible();
+    PrubehForm->hide();
+
+    QString text = writing ? QStringLiteral("Error during writing the data to transmitter, repeat?")
+                           : QStringLiteral("Error during reading the data from transmitter, repeat?");
+    if (ProcessRecord.Process == prReadConfig)
+        text = QStringLiteral("Error during reading the data from transmitter, repeat?");
+    if (ProcessRecord.Process == prWriteConfig)
+        text = LinkState.ResultCode == 2
+                   ? QStringLiteral("Error ('Bad Parameters') during writing the data to transmitter!\r\n"
+                                    "Feasible solution: Stop writing now, set the default configuration "
+                                    "(command from menu 'Transmitter') and write configuration to the "
+                                    "transmitter.\r\nDo You want to repeat this operation?")
+                   : QStringLiteral("Error during writing the data to transmitter, repeat?");
+    if (LinkState.ResultCode == 300)
+        text = QStringLiteral("No communication port connected, cannot continue. Do you want to connect it now?");
+
+    const bool repeat = ShowMessageBox(TMsgKind::Error, text, mbYes | mbNo) == mrYes;
+
+    if (repeat && LinkState.ResultCode == 300) {
+        // The read is given up as with No: the record goes back to what the
+        // pages show.
+        if (ProcessRecord.Process == prReadConfig)
+            ConfigRecord = ConfigBackup;
+        if (ProcessRecord.PendingProcess == prMonitoring) {
+            PrintMonMemo("  Communication Port is not connected.");
+            PrintMonMemo(" ");
+            LinkState.LinkBusy = 0;
+            HoldDispatch = 0;
+            MonStopBtnClick(this);
+        }
+        EndOperation();
+        SettingsForm->exec();
+        return;
+    }
+    if (repeat) {
+        HoldDispatch = 0;
+        PrubehForm->setVisible(progressVisible);
+        LinkState.AttemptsLeft = 3;
+        SestavPrikaz();
+        return;
+    }
+
+    if (ProcessRecord.Process == prReadConfig)
+        ConfigRecord = ConfigBackup;
+    if (ProcessRecord.Process == prWriteConfig)
+        ShowMessageBox(TMsgKind::Warning,
+                       "Error during transmitter configuration writing. Incorrect configuration settings may "
+                       "cause undefined errors. Configuration should be stored again.",
+                       mbOK);
+    if (ProcessRecord.PendingProcess == prMonitoring) {
+        PrintMonMemo(QStringLiteral("  Address: %1, ERROR! Communication with the Transmitter was not established!")
+                         .arg(SettingsForm->TransmitterAddress()));
+        PrintMonMemo(" ");
+        LinkState.LinkBusy = 0;
+        HoldDispatch = 0;
+        RVCVar2RVCPomVar();
+        MonStopBtnClick(this);
+        return;
+    }
+    EndOperation();
+}
+
+uint8_t TMainForm::Req4TmrReqRec(int kind, int process, int state, int delayMs, int waitMs)
+{
+    if (waitMs > 0 && TmrReqRec.Kind > 0) {
+        const int limit = std::min(waitMs, 5000);
+        for (int waited = 0; waited < limit && TmrReqRec.Kind > 0; waited += 200)
+            MSecDelay(200);
+        if (TmrReqRec.Kind > 0)
+            return 1;
+    }
+    TmrReqRec.Process = process;
+    TmrReqRec.State = state;
+    TmrReqRec.Due = TickCount() + std::max(delayMs, 200);
+    if (kind == 2 || kind == 4)
+        TmrReqRec.Period = std::max(delayMs, 200);
+    TmrReqRec.Kind = kind;
+    return 0;
+}
+
+void TMainForm::NastTmrTimer()
+{
+    const qint64 now = TickCount();
+    if (std::llabs(now - TmrReqRec.Due) > TickJumpMs)
+        TmrReqRec.Due = now;
+    if (TmrReqRec.Kind <= 0) {
+        TmrReqRec = TTmrReqRec{};
+        return;
+    }
+    if (now < TmrReqRec.Due)
+        return;
+
+    // Continues a waiting operation (step 1) from the record's copy, so that
+    // the step may register the next deferred request itself.
+    auto continueOperation = [this](const TTmrReqRec& request) {
+        if (ProcessRecord.State != 1)
+            return;
+        if (request.Process > 0)
+            ProcessRecord.Process = request.Process;
+        if (request.State > 0)
+            ProcessRecord.State = request.State;
+        VyberProces();
+    };
+
+    switch (TmrReqRec.Kind) {
+    case 1:
+        TmrReqRec = TTmrReqRec{};
+        if (!LinkState.LinkBusy)
+            SestavPrikaz();
+        break;
+    case 2:
+        TmrReqRec.Due += TmrReqRec.Period;
+        if (!LinkState.LinkBusy)
+            SestavPrikaz();
+        break;
+    case 3: {
+        const TTmrReqRec request = TmrReqRec;
+        TmrReqRec = TTmrReqRec{};
+        continueOperation(request);
+        break;
+    }
+    case 4:
+        TmrReqRec.Due += TmrReqRec.Period;
+        continueOperation(TmrReqRec);
+        break;
+    default:
+        TmrReqRec = TTmrReqRec{};
+        break;
+    }
+}
+
+void TMainForm::MSecDelay(int ms)
+{
+    const qint64 start = TickCount();
+    while (!closing_) {
+        const qint64 now = TickCount();
+        if (now - start >= ms || std::llabs(now - start) > TickJumpMs)
+            break;
+        ::MSecDelay(int(std::min<qint64>(ms - (now - start), 50)));
+    }
 }
 
 void TMainForm::EnableControls(bool enable)
@@ -44,22 +205,65 @@ void TMainForm::EnableControls(bool enable)
     for (QAction* item : {SaveConfMnu, PrintMnu, WriteConfMnu, ZaklKonfigMnu, ReadProCasMnu, ReadPVMnu,
                           ReadTemperCJMnu, ConfigRetMnu})
         item->setEnabled(withConfiguration);
-    for (QWidget* control : {static_cast<QWidget*>(PrevodnikSaveBtn), static_cast<QWidget*>(DiskSaveBtn),
-                             static_cast<QWidget*>(PrinterPrintBtn), static_cast<QWidget*>(TabSheet6),
-                             static_cast<QWidget*>(TabSheet7)})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             PrevodnikSaveBtn, DiskSaveBtn, PrinterPrintBtn, ProCasBtn, PVReadBtn, TPrGoBtn, ZjistiTmpCJBtn,
+             TabSheet6, TabSheet7, NPDefaultBtn})
         control->setEnabled(withConfiguration);
-    LogoPnl->setEnabled(enable);
+
+    LinearBtn->setEnabled(enable && Tag(LinearBtn) == 1);
+    for (QWidget* control : std::initializer_list<QWidget*>{AdresaBtn, LogoPnl, VstTimerEnCBx, VstPeriodaEdt})
+        control->setEnabled(enable);
+
+    QPalette palette = TstProudGB->palette();
+    palette.setColor(QPalette::WindowText, QColor(Qt::darkBlue));
+    TstProudGB->setPalette(palette);
+    for (QWidget* control : std::initializer_list<QWidget*>{TPrHodn1RBtn, TPrHodn2RBtn, TPrHodn3RBtn, TPrHodn1Edt,
+                                                            TPrHodn2Edt, TPrHodn3Edt, TPrTimerEnCBx, TPrPeriodaEdt})
+        control->setEnabled(enable);
+
     ReadConfMnu->setEnabled(MonitorActive ? enable : true);
 }
 
 void TMainForm::EndOperation()
 {
     HoldDispatch = 0;
-    ProcessRecord = TProcessRecord{};
-    if (PrubehForm)
+    RVCVar2RVCPomVar();
+    // No late answer, timeout or re-send of this operation may reach the next.
+    CancelRequest();
+    switch (ProcessRecord.Process) {
+    case prMonitoring:
+        MonStopBtnClick(this);
+        return;
+    case prReadPV:
+        KonecPVRead();
+        return;
+    case prOutputTest:
+        KonecTestProud();
+        return;
+    case prColdJunction:
+        KonecReadTempCJ();
+        return;
+    default:
+        ProcessRecord = TProcessRecord{};
+        ShowProgress(false, false, 0, QString());
+        EnableControls(true);
+        LinkState.LinkBusy = 0;
+        return;
+    }
+}
+
+void TMainForm::ShowProgress(bool show, bool warn, int maximum, const QString& caption)
+{
+    if (!show) {
         PrubehForm->hide();
-    EnableControls(true);
-    LinkState.LinkBusy = 0;
+        return;
+    }
+    PrubehForm->HlaskaLbl->setVisible(warn);
+    PrubehForm->setWindowTitle(caption);
+    PrubehForm->PrubehG->setRange(0, maximum);
+    PrubehForm->PrubehG->setValue(0);
+    PrubehForm->show();
+    PrubehForm->raise();
 }
 
 void TMainForm::Clear_TmrReqRec()

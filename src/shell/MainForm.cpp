@@ -249,6 +249,7 @@ bool TMainForm::ApplClose()
         }
         return false;
     }
+    closing_ = true;
     QuitHelp();
     WriteSettings();
     return true;

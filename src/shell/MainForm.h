@@ -37,9 +37,18 @@ public:
 
     // ---- Operations (dispatcher, busy state) -------------------------------
     void VyberProces();
+    void ErrorRWP52(bool writing);
     void EnableControls(bool enable);
     void EndOperation();
+    void ShowProgress(bool show, bool warn, int maximum, const QString& caption);
     void Clear_TmrReqRec();
+    // Registers the deferred request; 1 when it gave up waiting for the
+    // previous one to go.
+    uint8_t Req4TmrReqRec(int kind, int process, int state, int delayMs, int waitMs);
+    void NastTmrTimer();
+    // Waits while handling window messages; ends early on a jump of the tick
+    // count or when the program is closing.
+    void MSecDelay(int ms);
     // The step routine of each operation, by process number; the dispatcher
     // enters the one of the running operation.
     std::map<int, std::function<void()>> StepRoutines;
@@ -54,6 +63,17 @@ public:
     TTimer* MonPeriodTimer; // monitoring record period
 
     QLabel* TestLabel;      // hidden; measures text widths
+
+    // ---- Identification --------------------------------------------------------
+    void RVCPomVar2RVCVar();
+    void RVCVar2RVCPomVar();
+
+    // ---- Diagnostics and monitoring ----------------------------------------------
+    void MonStopBtnClick(QObject* sender);
+    void KonecPVRead();
+    void KonecTestProud();
+    void KonecReadTempCJ();
+    void PrintMonMemo(const QString& line);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -75,6 +95,8 @@ private:
     void ReInitMonitoringWindows();
     void ReInitSerialPort();
     void ReInitCapabilities();
+
+    bool closing_ = false; // the close was confirmed
 
     // Writes the settings file at close.
     void WriteSettings();

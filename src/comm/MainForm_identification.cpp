@@ -1,0 +1,305 @@
+// Identification of the connected transmitter: reads its serial number, input
+// range, configuration flags and identification text, checks them against the
+// model tables and hands over to the operation the operator asked for.
+
+#include "model/Definice.h"
+#include "model/Identification.h"
+#include "model/ModelTables.h"
+#include "model/OutputCalibration.h"
+#include "platform/MessageBox.h"
+#include "shell/MainForm.h"
+#include "shell/SettingsForm.h"
+
+#include <cstring>
+
+namespace {
+
+// Identification steps.
+enum : int {
+    stAbort = -1,
+    stSendSerial = 10,
+    stSerial = 20,
+    stRange = 25,
+    stFlags = 28,
+    stText2 = 30,
+    stText3 = 40,
+    stHandOver = 50,
+};
+
+void PrepareRead(int param, uint8_t dataType)
+{
+    RequestBlock.ParamNumber = param;
+    RequestBlock.RequestKind = 2;
+    RequestBlock.DataType = dataType;
+    std::memset(RequestBlock.BlockHeader, 0, sizeof RequestBlock.BlockHeader);
+}
+
+void PrepareTextRead(int index)
+{
+    PrepareRead(120, 33);
+    RequestBlock.BlockHeader[0] = index;
+    RequestBlock.BlockHeader[1] = 0;
+    RequestBlock.BlockHeader[2] = 1;
+    RequestBlock.BlockHeader[3] = 4;
+}
+
+void AppendText(TShortText<32>& text, const uint8_t* bytes, int count)
+{
+    QByteArray all = text.Bytes();
+    all.append(reinterpret_cast<const char*>(bytes), count);
+    text.SetBytes(all);
+}
+
+const QString kTryLater = QStringLiteral("\r\nTry later version or contact your supplier.");
+
+} // namespace
+
+void TMainForm::ReadVyrCislo()
+{
+    ProcessRecord.Process = prIdentification;
+    ProcessRecord.State = stSendSerial;
+    ReadVyrCisloPom();
+}
+
+void TMainForm::ReadVyrCisloPom()
+{
+    for (;;) {
+        RequestBlock.DestAddress = uint8_t(SettingsForm->TransmitterAddress());
+        LinkState.AttemptsLeft = 3;
+        const int state = ProcessRecord.State;
+        if (state >= stSerial && state <= stText3 && LinkState.ResultCode != 8) {
+            ErrorRWP52(false);
+            return;
+        }
+        switch (state) {
+        case stSendSerial:
+            PrepareRead(101, 1);
+            ProcessRecord.State = stSerial;
+            SestavPrikaz();
+            return;
+        case stSerial:
+            RVCPomVar.SerialNumber = RequestBlock.ValueInt32;
+            PrepareRead(110, 0);
+            ProcessRecord.State = stRange;
+            SestavPrikaz();
+            return;
+        case stRange:
+            RVCPomVar.RangeIndex = uint8_t(InputRangeIndexByCode(uint8_t(RequestBlock.ValueInt16 & 0xFF)));
+            PrepareRead(111, 0);
+            ProcessRecord.State = stFlags;
+            SestavPrikaz();
+            return;
+        case stFlags:
+            RVCPomVar.Flags = uint8_t(RequestBlock.ValueInt16 & 0xFF);
+            RVCPomVar.IdentText = TShortText<32>{};
+            PrepareTextRead(2);
+            ProcessRecord.State = stText2;
+            SestavPrikaz();
+            return;
+        case stText2:
+            AppendText(RVCPomVar.IdentText, RequestBlock.ValueText, 16);
+            PrepareTextRead(3);
+            ProcessRecord.State = stText3;
+            SestavPrikaz();
+            return;
+        case stText3:
+            AppendText(RVCPomVar.IdentText, RequestBlock.ValueText, 16);
+            if (Fill_RVCPomVar(true)) {
+                ProcessRecord.State = stAbort;
+                continue;
+            }
+            if ((RVCPomVar.Flags & 0x20) && ProcessRecord.PendingProcess == prReadConfig) {
+                PresetDefaultAfterUnfinishedWrite();
+                return;
+            }
+            ProcessRecord.State = stHandOver;
+            continue;
+        case stHandOver:
+            HandOverAfterIdentification();
+            return;
+        default:
+            AbortIdentification();
+            return;
+        }
+    }
+}
+
+uint8_t TMainForm::Fill_RVCPomVar(bool show)
+{
+    const QString ident = RVCPomVar.IdentText.Text();
+    const QString typeCode = TypeCodeFromIdent(ident).left(16);
+    RVCPomVar.TypeCode.SetText(typeCode);
+    const int typeIndex = TypeIndexByCode(typeCode);
+    RVCPomVar.TypeIndex = uint8_t(typeIndex);
+    const int firmwareIndex = FirmwareIndexFromIdent(ident);
+    RVCPomVar.FirmwareIndex = uint8_t(firmwareIndex);
+
+    QString message;
+    if (typeIndex <= 0 || typeIndex > 41)
+        message = QStringLiteral("The connected transmitter %1 is not supported by this version of Tavro-02, "
+                                 "cannot continue!").arg(typeCode) + kTryLater;
+    else if (firmwareIndex <= 0 || firmwareIndex > 18)
+        message = QStringLiteral("Connected transmitter firmware version is not supported by this version of "
+                                 "Tavro-02, cannot continue!") + kTryLater;
+    else if (RVCPomVar.RangeIndex == 0 || RVCPomVar.RangeIndex > 36)
+        message = QStringLiteral("Input range is not supported by this version of Tavro-02, or was written wrongly.") +
+                  kTryLater;
+    if (message.isEmpty())
+        return 0;
+    if (show)
+        ShowMessageBox(TMsgKind::Error, message, mbOK);
+    return 1;
+}
+
+void TMainForm::PresetDefaultAfterUnfinishedWrite()
+{
+    // The transmitter reports an unfinished write: its configuration is not
+    // worth reading. Yes puts the type's default configuration on the pages;
+    // No ends the operation and leaves the pages as they were.
+    HoldDispatch = 1;
+    const int answer = ShowMessageBox(TMsgKind::Warning,
+                                      "Transmitter configuration corrupt. Last writing probably not successful. "
+                                      "Do you want to pre-set default configuration?",
+                                      mbYes | mbNo);
+    HoldDispatch = 0;
+    if (answer != mrYes) {
+        AbortIdentification();
+        return;
+    }
+    const bool differs = RVCPomVar.TypeIndex != RVCVar.TypeIndex || RVCPomVar.FirmwareIndex != RVCVar.FirmwareIndex;
+    // The pages' input-range index is used for the default, as the range the
+    // operator had chosen.
+    SetDefaultConfig(RVCPomVar.TypeIndex, RVCVar.RangeIndex, RVCPomVar.FirmwareIndex);
+    ConfigRecord.Manufacturer = TShortText<32>{};
+    ConfigRecord.ManufDate = TShortText<32>{};
+    ConfigRecord.WorkingTime = 0;
+    ConfigRecord.ChangeDate = 0;
+    RVCPomVar2RVCVar();
+    Zalozka->ShowPage(TabSheet6);
+    if (differs)
+        ApplyModelCapabilities(RVCPomVar.TypeIndex, RVCPomVar.FirmwareIndex);
+    NoConfiguration = 0;
+    ConfigLoading = 0;
+    ShowConfigOnForm();
+    EndOperation();
+}
+
+void TMainForm::HandOverAfterIdentification()
+{
+    if (ProcessRecord.PendingProcess == 0) {
+        AbortIdentification();
+        return;
+    }
+    ProcessRecord.Process = ProcessRecord.PendingProcess;
+    ProcessRecord.State = ProcessRecord.PendingState;
+    ProcessRecord.PendingProcess = 0;
+    ProcessRecord.PendingState = 0;
+    if (RVCPomVar.TypeIndex != RVCVar.TypeIndex || RVCPomVar.FirmwareIndex != RVCVar.FirmwareIndex)
+        ApplyModelCapabilities(RVCPomVar.TypeIndex, RVCPomVar.FirmwareIndex);
+
+    const int process = ProcessRecord.Process;
+    const bool tool = process == prWorkingTime || process == prReadPV || process == prOutputTest ||
+                      process == prColdJunction;
+    if (tool) {
+        const bool otherTransmitter = ConfigRecord.SerialNumber >= 0 &&
+                                      ConfigRecord.SerialNumber != RVCPomVar.SerialNumber;
+        if (otherTransmitter || RVCPomVar.TypeIndex != RVCVar.TypeIndex ||
+            RVCPomVar.FirmwareIndex < RVCVar.FirmwareIndex || UnsavedChanges || ConfigSource != csTransmitter) {
+            HoldDispatch = 1;
+            const int answer = ShowMessageBox(
+                TMsgKind::Confirmation,
+                "Another transmitter was connected or configuration was changed. The transmitter configuration "
+                "must be read again.\r\nDo you want to read configuration from transmitter? If no, operation will "
+                "be stopped.",
+                mbYes | mbNo);
+            HoldDispatch = 0;
+            if (answer != mrYes) {
+                AbortIdentification();
+                return;
+            }
+            ProcessRecord.Process = prReadConfig;
+            ProcessRecord.State = 10;
+        }
+    }
+
+    switch (ProcessRecord.Process) {
+    case prMonitoring:
+        VyberProces();
+        return;
+    case prReadConfig:
+        // The backup is the configuration on the pages when this read starts,
+        // whichever command asked for it.
+        ConfigBackup = ConfigRecord;
+        ShowProgress(true, true, 440, " Reading Configuration from Transmitter");
+        VyberProces();
+        return;
+    case prWriteConfig: {
+        QString refusal;
+        if (RVCPomVar.TypeIndex != RVCVar.TypeIndex)
+            refusal = "Different type of transmitter is connected, cannot continue.";
+        else if (RVCVar.FirmwareIndex > 0 && RVCPomVar.FirmwareIndex < RVCVar.FirmwareIndex)
+            refusal = "The connected transmitter uses earlier firmware version than required for storing the "
+                      "current configuration. Cannot continue.";
+        else if (FixedRangeTransmitter && InputRangeCodeByIndex(RVCPomVar.RangeIndex) != ConfigRecord.RangeCode)
+            refusal = "Connected transmitter is configured with fixed input range. Input range cannot be changed, "
+                      "cannot continue!";
+        if (!refusal.isEmpty()) {
+            ShowMessageBox(TMsgKind::Error, refusal, mbOK);
+            AbortIdentification();
+            return;
+        }
+        if (ConfigRecord.SerialNumber >= 0 && ConfigRecord.SerialNumber != RVCPomVar.SerialNumber) {
+            HoldDispatch = 1;
+            const int answer = ShowMessageBox(TMsgKind::Confirmation,
+                                              "Another transmitter was connected, do you really want to continue?",
+                                              mbYes | mbNo);
+            HoldDispatch = 0;
+            if (answer != mrYes) {
+                AbortIdentification();
+                return;
+            }
+        }
+        ShowProgress(true, true, 440, " Writing Configuration to Transmitter");
+        VyberProces();
+        return;
+    }
+    case prWorkingTime:
+    case prReadPV:
+    case prOutputTest:
+    case prColdJunction:
+        RVCPomVar2RVCVar();
+        VyberProces();
+        return;
+    default:
+        AbortIdentification();
+        return;
+    }
+}
+
+void TMainForm::AbortIdentification()
+{
+    RVCVar2RVCPomVar();
+    if (MonitorActive)
+        MonStopBtnClick(this);
+    ProcessRecord = TProcessRecord{};
+    ShowProgress(false, false, 0, QString());
+    EnableControls(true);
+}
+
+void TMainForm::RVCPomVar2RVCVar()
+{
+    RVCVar.TypeIndex = RVCPomVar.TypeIndex;
+    RVCVar.FirmwareIndex = RVCPomVar.FirmwareIndex;
+    RVCVar.RangeIndex = RVCPomVar.RangeIndex;
+    ConfigRecord.SerialNumber = RVCPomVar.SerialNumber;
+    ConfigRecord.IdentText = RVCPomVar.IdentText;
+}
+
+void TMainForm::RVCVar2RVCPomVar()
+{
+    RVCPomVar.TypeIndex = RVCVar.TypeIndex;
+    RVCPomVar.FirmwareIndex = RVCVar.FirmwareIndex;
+    RVCPomVar.RangeIndex = RVCVar.RangeIndex;
+    RVCPomVar.SerialNumber = ConfigRecord.SerialNumber;
+    RVCPomVar.IdentText = ConfigRecord.IdentText;
+}
