@@ -58,6 +58,7 @@ void StdLinTableToLinPom(uint8_t code);
 // of ConfigRecord equal the factory ones within a relative 1e-6 (a factory 0
 // must be matched exactly).
 bool IsStdLinTableInConfig(uint8_t code);
-// Start X and end X of the code's factory table (its input span).
+// Start X and end X of the code's factory table (its input span); like the
+// routines above they leave the code's table selected in StdLinWork.
 double StdTableStartX(uint8_t code);
 double StdTableEndX(uint8_t code);
