@@ -28,6 +28,7 @@ uint8_t MonitorActive = 0;
 TLinPom LinPom;
 TPoleLnTb PoleLnTb;
 TPoleKPoln PoleKPoln;
+TStdLinWork StdLinWork;
 
 QString ConfigFileDir;
 QString LinFileDir;
@@ -58,6 +59,7 @@ void ResetProgramState()
     LinPom = TLinPom{};
     PoleLnTb = TPoleLnTb{};
     PoleKPoln = TPoleKPoln{};
+    StdLinWork = TStdLinWork{};
     ConfigFileDir.clear();
     LinFileDir.clear();
 }
