@@ -51,81 +51,37 @@ QString TSimRequest::Text() const
     return line;
 }
 
-TSimFault TSimFault::Silent(int requests)
+namespace {
+TSimFault MakeFault(TSimFaultKind kind, int value = 0)
 {
     TSimFault f;
-    f.Kind = TSimFaultKind::Silence;
-    f.Count = requests;
+    f.Kind = kind;
+    f.Value = value;
     return f;
 }
+} // namespace
 
-TSimFault TSimFault::Late(int ms)
-{
-    TSimFault f;
-    f.Kind = TSimFaultKind::Delay;
-    f.Value = ms;
-    return f;
-}
-
-TSimFault TSimFault::WrongCheckByte()
-{
-    TSimFault f;
-    f.Kind = TSimFaultKind::BadCheck;
-    return f;
-}
-
-TSimFault TSimFault::WrongEndByte()
-{
-    TSimFault f;
-    f.Kind = TSimFaultKind::BadEnd;
-    return f;
-}
+TSimFault TSimFault::Silent(int requests) { return MakeFault(TSimFaultKind::Silence).Times(requests); }
+TSimFault TSimFault::Late(int ms) { return MakeFault(TSimFaultKind::Delay, ms); }
+TSimFault TSimFault::WrongCheckByte() { return MakeFault(TSimFaultKind::BadCheck); }
+TSimFault TSimFault::WrongEndByte() { return MakeFault(TSimFaultKind::BadEnd); }
+TSimFault TSimFault::WithStatusBits(uint8_t bits) { return MakeFault(TSimFaultKind::StatusBits, bits); }
+TSimFault TSimFault::ShortAnswer(uint8_t status) { return MakeFault(TSimFaultKind::ShortStatus, status); }
+TSimFault TSimFault::TruncatedLong() { return MakeFault(TSimFaultKind::Truncated); }
+TSimFault TSimFault::FromAddress(int address) { return MakeFault(TSimFaultKind::OtherSource, address); }
 
 TSimFault TSimFault::NoiseBefore(const QByteArray& bytes)
 {
-    TSimFault f;
-    f.Kind = TSimFaultKind::Noise;
+    TSimFault f = MakeFault(TSimFaultKind::Noise);
     f.Bytes = bytes;
     return f;
 }
 
 TSimFault TSimFault::SplitAnswer(const QList<int>& chunks, int gapMs)
 {
-    TSimFault f;
-    f.Kind = TSimFaultKind::Split;
+    TSimFault f = MakeFault(TSimFaultKind::Split);
     f.Chunks = chunks;
     f.GapMs = gapMs;
-    return f;
-}
-
-TSimFault TSimFault::WithStatusBits(uint8_t bits)
-{
-    TSimFault f;
-    f.Kind = TSimFaultKind::StatusBits;
-    f.Value = bits;
-    return f;
-}
-
-TSimFault TSimFault::ShortAnswer(uint8_t status)
-{
-    TSimFault f;
-    f.Kind = TSimFaultKind::ShortStatus;
-    f.Value = status;
-    return f;
-}
-
-TSimFault TSimFault::TruncatedLong()
-{
-    TSimFault f;
-    f.Kind = TSimFaultKind::Truncated;
-    return f;
-}
-
-TSimFault TSimFault::FromAddress(int address)
-{
-    TSimFault f;
-    f.Kind = TSimFaultKind::OtherSource;
-    f.Value = address;
     return f;
 }
 
@@ -428,7 +384,7 @@ void TSimDevice::Decode(const QByteArray& frame)
         r.Reason = reason;
         r.Status = (reason == "unknown function" ? StatusBadFunction : StatusBadParameters)
                  | (t->ErrorState ? StatusErrorState : 0);
-        Schedule(ShortFrame(uint8_t(r.Source), uint8_t(r.Dest), r.Status), {}, 0, -1);
+        Schedule(ShortFrame(uint8_t(r.Source), uint8_t(r.Dest), r.Status), {}, 0, 0);
     } else {
         Answer(r);
     }
@@ -522,8 +478,7 @@ void TSimDevice::Answer(TSimRequest& r)
 
 // Puts answer bytes on the way to the PC. Byte i goes out at its due time:
 // the start, plus a character time per byte under wire-time emulation, plus
-// the gap of every split that comes before it. extraDelayMs < 0 marks a
-// rejection of an unparsable request, which gets no extra delay.
+// the gap of every split that comes before it.
 void TSimDevice::Schedule(const QByteArray& bytes, const QList<int>& gapsBefore, int gapMs, double extraDelayMs)
 {
     const double now = double(TickCount());
@@ -531,7 +486,7 @@ void TSimDevice::Schedule(const QByteArray& bytes, const QList<int>& gapsBefore,
     const double charMs = CharacterMs();
     if (wireTime_)
         start = std::max(now, double(frameStartAt_) + lastRequestSize_ * charMs);
-    start += turnaroundMs_ + std::max(0.0, extraDelayMs);
+    start += turnaroundMs_ + extraDelayMs;
 
     double t = start;
     for (int i = 0; i < bytes.size(); ++i) {

@@ -180,7 +180,7 @@ private:
     void Decode(const QByteArray& frame);
     bool ParseLong(const QByteArray& frame, TSimRequest& r, QString& reason);
     void Answer(TSimRequest& r);
-    void Schedule(const QByteArray& bytes, const QList<int>& gapsBefore, int gapMs, double startMs);
+    void Schedule(const QByteArray& bytes, const QList<int>& gapsBefore, int gapMs, double extraDelayMs);
     void Pump();
 
     struct Pending {

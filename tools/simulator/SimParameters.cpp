@@ -259,106 +259,45 @@ TSimParameters SimDefaultParameters(const TSimProfile& profile, int address)
     return p;
 }
 
-TSimProfile SimProfileFw160()
+namespace {
+TSimProfile MakeProfile(const char* name, const char* ident, int firmware, bool comparators, uint8_t compFlags)
 {
     TSimProfile p;
-    p.Name = "fw160";
-    p.IdentText = "Q7731H10,firmware 1.60";
-    p.Firmware = 160;
-    p.Comparators = false;
+    p.Name = name;
+    p.IdentText = ident;
+    p.Firmware = firmware;
+    p.Comparators = comparators;
+    p.CompFlags = compFlags;
     return p;
 }
+} // namespace
 
-TSimProfile SimProfileFw174()
-{
-    TSimProfile p;
-    p.Name = "fw174";
-    p.IdentText = "Q7842L20,firmware 1.74";
-    p.Firmware = 174;
-    p.CompFlags = 3;
-    return p;
-}
-
-TSimProfile SimProfileFw185()
-{
-    TSimProfile p;
-    p.Name = "fw185";
-    p.IdentText = "Q7842L21,FW 1.85";
-    p.Firmware = 185;
-    p.CompFlags = 3;
-    return p;
-}
+TSimProfile SimProfileFw160() { return MakeProfile("fw160", "Q7731H10,firmware 1.60", 160, false, 0); }
+TSimProfile SimProfileFw174() { return MakeProfile("fw174", "Q7842L20,firmware 1.74", 174, true, 3); }
+TSimProfile SimProfileFw185() { return MakeProfile("fw185", "Q7842L21,FW 1.85", 185, true, 3); }
+TSimProfile SimProfileFw191() { return MakeProfile("fw191", "Q7731H10,firmware 1.91", 191, false, 0); }
+TSimProfile SimProfileFw195() { return MakeProfile("fw195", "Q7842S21;firmware 1.95", 195, true, 3); }
+TSimProfile SimProfileNoComparators() { return MakeProfile("nocomp", "Q7731L20,firmware 1.91", 191, false, 0); }
+TSimProfile SimProfileUnknownType() { return MakeProfile("unknowntype", "Q7842Z99,firmware 1.95", 195, true, 3); }
+TSimProfile SimProfileUnlistedFirmware() { return MakeProfile("unlistedfw", "Q7842L21,FW 2.00", 200, true, 3); }
 
 TSimProfile SimProfileFw190()
 {
-    TSimProfile p;
-    p.Name = "fw190";
-    p.IdentText = "Q7842L50,verze 1,90";
-    p.Firmware = 190;
-    p.CompFlags = 48;
+    TSimProfile p = MakeProfile("fw190", "Q7842L50,verze 1,90", 190, true, 48);
     p.OutValues = {1.1, 0.0, 1.025, 0.0}; // 0 to 10 V output
-    return p;
-}
-
-TSimProfile SimProfileFw191()
-{
-    TSimProfile p;
-    p.Name = "fw191";
-    p.IdentText = "Q7731H10,firmware 1.91";
-    p.Firmware = 191;
-    p.Comparators = false;
-    return p;
-}
-
-TSimProfile SimProfileFw195()
-{
-    TSimProfile p;
-    p.Name = "fw195";
-    p.IdentText = "Q7842S21;firmware 1.95";
-    p.Firmware = 195;
-    p.CompFlags = 3;
-    return p;
-}
-
-TSimProfile SimProfileNoComparators()
-{
-    TSimProfile p = SimProfileFw191();
-    p.Name = "nocomp";
-    p.IdentText = "Q7731L20,firmware 1.91";
     return p;
 }
 
 TSimProfile SimProfileWriteMark()
 {
-    TSimProfile p = SimProfileFw195();
-    p.Name = "writemark";
-    p.IdentText = "Q7842L21,firmware 1.95";
+    TSimProfile p = MakeProfile("writemark", "Q7842L21,firmware 1.95", 195, true, 3);
     p.Flags = 0x51 | 0x20;
-    return p;
-}
-
-TSimProfile SimProfileUnknownType()
-{
-    TSimProfile p = SimProfileFw195();
-    p.Name = "unknowntype";
-    p.IdentText = "Q7842Z99,firmware 1.95";
-    return p;
-}
-
-TSimProfile SimProfileUnlistedFirmware()
-{
-    TSimProfile p = SimProfileFw195();
-    p.Name = "unlistedfw";
-    p.IdentText = "Q7842L21,FW 2.00";
-    p.Firmware = 200;
     return p;
 }
 
 TSimProfile SimProfileUnknownRange()
 {
-    TSimProfile p = SimProfileFw195();
-    p.Name = "unknownrange";
-    p.IdentText = "Q7842L21,firmware 1.95";
+    TSimProfile p = MakeProfile("unknownrange", "Q7842L21,firmware 1.95", 195, true, 3);
     p.RangeCode = 60;
     return p;
 }
