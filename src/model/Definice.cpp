@@ -28,6 +28,7 @@ uint8_t MonitorActive = 0;
 TLinPom LinPom;
 TPoleLnTb PoleLnTb;
 TPoleKPoln PoleKPoln;
+TStdLinWork StdLinWork;
 
 TSensorConnectionRecord SensorConnectionTable[nNumOfConnections + 1];
 TInputRangeRecord InputRangeTable[nNumOfInpRange + 1];
@@ -77,6 +78,7 @@ void ResetProgramState()
         v = 0;
     for (auto& r : EngineeringUnitTable)
         r = TEngineeringUnitRecord{};
+    StdLinWork = TStdLinWork{};
     ConfigFileDir.clear();
     LinFileDir.clear();
 }

@@ -170,6 +170,15 @@ extern TTransmitterTypeRecord TransmitterTypeTable[nPocetTypu + 1];
 extern int32_t FirmwareVersionTable[nNumOfFirmware + 1];
 extern TEngineeringUnitRecord EngineeringUnitTable[nNumOfUnitSlots];
 
+// The factory linearisation picked by SelectStdLinTable (model/LinTabulky.h):
+// Table row 0 = start X, end X, start Y, end Y; rows 1..8 = a3, a2, a1, a0 of
+// segment 1..8; CjPoly = A, B, C, D of the cold-junction polynomial.
+struct TStdLinWork {
+    double Table[9][4] = {};
+    double CjPoly[4] = {};
+};
+extern TStdLinWork StdLinWork;
+
 // ---- Folders of the file dialogs (with a trailing separator) --------------
 extern QString ConfigFileDir;
 extern QString LinFileDir;
