@@ -28,9 +28,12 @@ void TShortText<N>::SetText(const QString& text)
     SetBytes(EncodeCp1250(text));
 }
 
+template struct TShortText<2>;
+template struct TShortText<3>;
 template struct TShortText<10>;
 template struct TShortText<16>;
 template struct TShortText<32>;
+template struct TShortText<100>;
 
 namespace {
 using F = TConfigField;

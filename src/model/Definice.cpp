@@ -28,6 +28,14 @@ uint8_t MonitorActive = 0;
 TLinPom LinPom;
 TPoleLnTb PoleLnTb;
 TPoleKPoln PoleKPoln;
+TStdLinWork StdLinWork;
+
+TSensorConnectionRecord SensorConnectionTable[nNumOfConnections + 1];
+TInputRangeRecord InputRangeTable[nNumOfInpRange + 1];
+TOutputRangeRecord aOutRange[nNumOfOutRange + 1];
+TTransmitterTypeRecord TransmitterTypeTable[nPocetTypu + 1];
+int32_t FirmwareVersionTable[nNumOfFirmware + 1] = {};
+TEngineeringUnitRecord EngineeringUnitTable[nNumOfUnitSlots];
 
 QString ConfigFileDir;
 QString LinFileDir;
@@ -58,6 +66,19 @@ void ResetProgramState()
     LinPom = TLinPom{};
     PoleLnTb = TPoleLnTb{};
     PoleKPoln = TPoleKPoln{};
+    for (auto& r : SensorConnectionTable)
+        r = TSensorConnectionRecord{};
+    for (auto& r : InputRangeTable)
+        r = TInputRangeRecord{};
+    for (auto& r : aOutRange)
+        r = TOutputRangeRecord{};
+    for (auto& r : TransmitterTypeTable)
+        r = TTransmitterTypeRecord{};
+    for (auto& v : FirmwareVersionTable)
+        v = 0;
+    for (auto& r : EngineeringUnitTable)
+        r = TEngineeringUnitRecord{};
+    StdLinWork = TStdLinWork{};
     ConfigFileDir.clear();
     LinFileDir.clear();
 }

@@ -3,6 +3,7 @@
 // directly by every subsystem, living from start to end of the program.
 
 #include "model/ConfigRecord.h"
+#include "model/ModelRecords.h"
 
 #include <QString>
 #include <cstdint>
@@ -159,6 +160,24 @@ struct TPoleKPoln {
     double Y[CjPointCapacity] = {}; // compensating voltage, V
 };
 extern TPoleKPoln PoleKPoln;
+
+// ---- Model tables, built at start-up (ModelTables.h), read-only afterwards --
+// Indexes are 1-based (row 0 unused) except the unit slots 0..255.
+extern TSensorConnectionRecord SensorConnectionTable[nNumOfConnections + 1];
+extern TInputRangeRecord InputRangeTable[nNumOfInpRange + 1];
+extern TOutputRangeRecord aOutRange[nNumOfOutRange + 1];
+extern TTransmitterTypeRecord TransmitterTypeTable[nPocetTypu + 1];
+extern int32_t FirmwareVersionTable[nNumOfFirmware + 1];
+extern TEngineeringUnitRecord EngineeringUnitTable[nNumOfUnitSlots];
+
+// The factory linearisation picked by SelectStdLinTable (model/LinTabulky.h):
+// Table row 0 = start X, end X, start Y, end Y; rows 1..8 = a3, a2, a1, a0 of
+// segment 1..8; CjPoly = A, B, C, D of the cold-junction polynomial.
+struct TStdLinWork {
+    double Table[9][4] = {};
+    double CjPoly[4] = {};
+};
+extern TStdLinWork StdLinWork;
 
 // ---- Folders of the file dialogs (with a trailing separator) --------------
 extern QString ConfigFileDir;

@@ -4,6 +4,7 @@
 #include "shell/MainForm.h"
 #include "linearisation/LinearForm.h"
 #include "model/Definice.h"
+#include "model/ModelTables.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "shell/PrubehForm.h"
@@ -113,7 +114,7 @@ void TMainForm::Environment_ReInit()
 
 void TMainForm::ReInitModelTables()
 {
-    // The model tables are not built yet.
+    BuildModelTables();
 }
 
 void TMainForm::ReInitHelp()

@@ -1,0 +1,191 @@
+#include "model/Konverze.h"
+#include "model/Definice.h"
+
+#include <QDate>
+#include <QTime>
+#include <cmath>
+
+namespace {
+
+double FiniteOrZero(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
+
+// Day 0 of the date-time values.
+const QDate kDayZero(1899, 12, 30);
+
+constexpr double kFirstShownDate = 36220.0;   // 1 March 1999
+constexpr double kFirstDateBeyond = 2958466.0; // 1 January 10000
+constexpr qint64 kMsPerDay = 86400000;
+
+// Working-time words by count: [0] for 1, [1] for 2 to 4, [2] for 5 and more.
+struct TPluralWords {
+    const char* forms[3];
+    const char* For(int count) const { return count == 1 ? forms[0] : count <= 4 ? forms[1] : forms[2]; }
+};
+const TPluralWords kYears = {{" year, ", " years, ", " years, "}};
+const TPluralWords kDays = {{" day, ", " days, ", " days, "}};
+const TPluralWords kHours = {{" hour, ", " hours, ", " hours, "}};
+const TPluralWords kMinutes = {{" minute, ", " minutes, ", " minutes, "}};
+
+} // namespace
+
+QString NormalizeDecimal(const QString& entry)
+{
+    if (entry.isEmpty())
+        return QStringLiteral("0");
+    QString result = entry;
+    const QChar separator = LocaleDecimalSeparator();
+    for (QChar& c : result)
+        if (c == QChar('.') || c == QChar(','))
+            c = separator;
+    return result;
+}
+
+QString SetDecimalChar(const QString& text, QChar separator)
+{
+    const QChar wanted = separator == QChar(',') ? QChar(',') : QChar('.');
+    QString result = text;
+    for (QChar& c : result)
+        if (c == QChar('.') || c == QChar(','))
+            c = wanted;
+    return result;
+}
+
+int DecimalDivisor(uint8_t flags)
+{
+    switch (flags & 0x03) {
+    case 0:
+        return 1;
+    case 1:
+        return 10;
+    default:
+        return 100;
+    }
+}
+
+double ToDisplayUnits(double value)
+{
+    return FiniteOrZero(value * ConfigRecord.DisplayScale / DecimalDivisor(ConfigRecord.Flags));
+}
+
+double FromDisplayUnits(double value)
+{
+    return FiniteOrZero(value * DecimalDivisor(ConfigRecord.Flags) / ConfigRecord.DisplayScale);
+}
+
+double ToDisplayUnitsOfRange(uint8_t rangeIndex, double value)
+{
+    if (rangeIndex < 1 || rangeIndex > nNumOfInpRange)
+        return 0;
+    const TInputRangeRecord& range = InputRangeTable[rangeIndex];
+    return FiniteOrZero(value * range.DisplayScale / DecimalDivisor(range.Flags));
+}
+
+double FromDisplayUnitsOfRange(uint8_t rangeIndex, double value)
+{
+    if (rangeIndex < 1 || rangeIndex > nNumOfInpRange)
+        return 0;
+    const TInputRangeRecord& range = InputRangeTable[rangeIndex];
+    return FiniteOrZero(value * DecimalDivisor(range.Flags) / range.DisplayScale);
+}
+
+QString FormatWorkingTime(int32_t seconds)
+{
+    // A year of 365.25 days; each unit is shown only when its count is
+    // above 0, the seconds always.
+    QString text;
+    int32_t rest = seconds;
+    const int32_t years = rest / 31557600;
+    if (years > 0) {
+        text += FormatC("%d", years) + QLatin1String(kYears.For(years));
+        rest %= 31557600;
+    }
+    struct TUnit {
+        int32_t seconds;
+        const TPluralWords& words;
+    };
+    for (const TUnit& unit : {TUnit{86400, kDays}, TUnit{3600, kHours}, TUnit{60, kMinutes}}) {
+        const int32_t count = rest / unit.seconds;
+        if (count > 0) {
+            text += FormatC("%d", count) + QLatin1String(unit.words.For(count));
+            rest %= unit.seconds;
+        }
+    }
+    text += FormatC("%d", rest) + QLatin1String(" seconds");
+    return text;
+}
+
+double Pt1000Resistance(double t)
+{
+    return -1.34834230834187e-9 * t * t * t - 5.79904141117181e-4 * t * t + 3.90876264552467 * t
+        + 999.991234344095;
+}
+
+double Pt1000Temperature(double r)
+{
+    return 8.00702321894351e-10 * r * r * r + 7.30225429108503e-6 * r * r + 0.238827028759137 * r
+        - 246.927627846801;
+}
+
+QString DateTimeText(bool withSeconds, double dateTime)
+{
+    // Checked before any conversion to an integer: NaN fails both tests.
+    if (!(dateTime >= kFirstShownDate && dateTime < kFirstDateBeyond))
+        return QString();
+    // Split at whole milliseconds, so that a time stored as 14:07:29.9999999
+    // by floating-point arithmetic still reads 14:07:30.
+    const qint64 ms = std::llround(dateTime * double(kMsPerDay));
+    const QDate date = kDayZero.addDays(ms / kMsPerDay);
+    if (!date.isValid() || date.year() > 9999)
+        return QString();
+    const qint64 msOfDay = ms % kMsPerDay;
+    const int hour = int(msOfDay / 3600000);
+    const int minute = int(msOfDay / 60000 % 60);
+    const int second = int(msOfDay / 1000 % 60);
+    QString text = FormatC("%d.%d.%d %d:%.2d", date.day(), date.month(), date.year(), hour, minute);
+    if (withSeconds)
+        text += FormatC(":%.2d", second);
+    return text;
+}
+
+QString DateTextToDisplay(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return text;
+
+    qsizetype pos = 0;
+    auto field = [&](QChar separator) {
+        const qsizetype start = pos;
+        while (pos < t.size() && t.at(pos) != separator && t.at(pos) != QChar(' '))
+            ++pos;
+        bool ok = false;
+        const int value = t.mid(start, pos - start).toInt(&ok);
+        return ok ? value : 0;
+    };
+    auto skipOne = [&] {
+        if (pos < t.size())
+            ++pos;
+    };
+
+    const int day = field(QChar('.'));
+    skipOne();
+    const int month = field(QChar('.'));
+    skipOne();
+    const int year = field(QChar('.'));
+    while (pos < t.size() && t.at(pos) == QChar(' '))
+        ++pos;
+    const int hour = field(QChar(':'));
+    skipOne();
+    const int minute = field(QChar(':'));
+    skipOne();
+    const int second = field(QChar(':'));
+
+    if (!QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
+        return QString();
+    const double dateTime = double(kDayZero.daysTo(QDate(year, month, day)))
+        + (hour * 3600 + minute * 60 + second) / 86400.0;
+    return DateTimeText(true, dateTime);
+}
