@@ -1,5 +1,5 @@
 #include "model/Identification.h"
-#include "model/Conversions.h"
+#include "model/Konverze.h"
 #include "model/Definice.h"
 #include "model/ModelTables.h"
 #include "platform/NumberFormat.h"
