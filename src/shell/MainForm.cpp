@@ -7,6 +7,7 @@
 #include "model/ModelTables.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
+#include "shell/MakerInfo.h"
 #include "shell/PrubehForm.h"
 #include "shell/Retezce.h"
 #include "shell/SplForm.h"
@@ -24,7 +25,19 @@ void CentreInPanel(QWidget* picture, QWidget* panel);
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
-    setupUi(this);
+    Ui::TMainForm::setupUi(this);
+    Ui::TInputPage::setupUi(TabSheet6);
+    Ui::TOutputPage::setupUi(TabSheet11);
+    Ui::TInfoPage::setupUi(TabSheet7);
+    Ui::TToolsPage::setupUi(TabSheet8);
+    Ui::TMonitorPage::setupUi(TabSheet9);
+
+    MakerNameLbl->setText(MakerInfo.name);
+    MakerStreetLbl->setText(MakerInfo.street);
+    MakerTownLbl->setText(MakerInfo.town);
+    MakerCountryLbl->setText(MakerInfo.country);
+    MakerEmailLbl->setText(MakerInfo.email);
+    MakerWwwLbl->setText(MakerInfo.web);
 
     Timer1 = new TTimer(this, 1200, false);
     Timer2 = new TTimer(this, 1000, true);
@@ -135,9 +148,8 @@ void TMainForm::DisableWithoutConfiguration()
     for (QWidget* button : {static_cast<QWidget*>(PrevodnikSaveBtn), static_cast<QWidget*>(DiskSaveBtn),
                             static_cast<QWidget*>(PrinterPrintBtn)})
         button->setEnabled(false);
-    for (const char* name : {"ProCasBtn", "PVReadBtn", "TPrGoBtn", "ZjistiTmpCJBtn", "NPDefaultBtn"})
-        if (QWidget* button = findChild<QWidget*>(name))
-            button->setEnabled(false);
+    for (QPushButton* button : {ProCasBtn, PVReadBtn, TPrGoBtn, ZjistiTmpCJBtn, NPDefaultBtn})
+        button->setEnabled(false);
     TabSheet6->setEnabled(false);
     TabSheet7->setEnabled(false);
 }

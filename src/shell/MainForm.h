@@ -4,7 +4,12 @@
 // editor/MainForm_*.cpp, monitoring/MainForm_*.cpp).
 
 #include "platform/Clock.h"
+#include "ui_InfoPage.h"
+#include "ui_InputPage.h"
 #include "ui_MainForm.h"
+#include "ui_MonitorPage.h"
+#include "ui_OutputPage.h"
+#include "ui_ToolsPage.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -12,7 +17,16 @@
 
 class QCloseEvent;
 
-class TMainForm : public QMainWindow, public Ui::TMainForm {
+// The five pages of the page control are forms of their own, kept beside the
+// subsystem that fills them; their controls are members of the main window
+// all the same (MainForm->LOEdt).
+class TMainForm : public QMainWindow,
+                  public Ui::TMainForm,
+                  public Ui::TInputPage,
+                  public Ui::TOutputPage,
+                  public Ui::TInfoPage,
+                  public Ui::TToolsPage,
+                  public Ui::TMonitorPage {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
