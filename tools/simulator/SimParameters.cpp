@@ -1,0 +1,391 @@
+#include "SimParameters.h"
+
+#include "SimFrames.h"
+
+using namespace SimFrame;
+
+int SimValueSize(uint8_t dataType)
+{
+    switch (dataType) {
+    case sdInt16: return 2;
+    case sdInt32:
+    case sdFloat: return 4;
+    case sdText:
+    case sdFloats: return 16;
+    default: return 0;
+    }
+}
+
+void TSimParameters::Define(int number, uint8_t dataType, bool writable, int elementCount)
+{
+    TSimParameter p;
+    p.DataType = dataType;
+    p.Writable = writable;
+    for (int i = 0; i < elementCount; ++i)
+        p.Elements[i] = QByteArray(SimValueSize(dataType), '\0');
+    params_[number] = p;
+}
+
+void TSimParameters::Remove(int number)
+{
+    params_.erase(number);
+}
+
+const TSimParameter* TSimParameters::Find(int number) const
+{
+    auto it = params_.find(number);
+    return it == params_.end() ? nullptr : &it->second;
+}
+
+TSimParameter* TSimParameters::Find(int number)
+{
+    auto it = params_.find(number);
+    return it == params_.end() ? nullptr : &it->second;
+}
+
+QList<int> TSimParameters::Numbers() const
+{
+    QList<int> numbers;
+    for (const auto& [n, p] : params_)
+        numbers.append(n);
+    return numbers;
+}
+
+QByteArray TSimParameters::Bytes(int number, int index) const
+{
+    const TSimParameter* p = Find(number);
+    if (!p)
+        return {};
+    auto it = p->Elements.find(index);
+    return it == p->Elements.end() ? QByteArray() : it->second;
+}
+
+void TSimParameters::SetBytes(int number, int index, const QByteArray& bytes)
+{
+    TSimParameter* p = Find(number);
+    if (!p)
+        return;
+    QByteArray v = bytes.left(SimValueSize(p->DataType));
+    v.append(QByteArray(SimValueSize(p->DataType) - int(v.size()), '\0'));
+    p->Elements[index] = v;
+}
+
+qint64 TSimParameters::Int(int number) const
+{
+    const QByteArray b = Bytes(number);
+    if (b.size() == 2)
+        return U16At(b, 0);
+    if (b.size() == 4)
+        return qint32(U32At(b, 0));
+    return 0;
+}
+
+void TSimParameters::SetInt(int number, qint64 value)
+{
+    QByteArray b;
+    const TSimParameter* p = Find(number);
+    if (p && p->DataType == sdInt16)
+        PutU16(b, unsigned(value) & 0xFFFF);
+    else
+        PutU32(b, quint32(value));
+    SetBytes(number, 0, b);
+}
+
+double TSimParameters::Float(int number) const
+{
+    return PatternValue(Pattern(number));
+}
+
+quint32 TSimParameters::Pattern(int number) const
+{
+    const QByteArray b = Bytes(number);
+    return b.size() == 4 ? U32At(b, 0) : 0;
+}
+
+void TSimParameters::SetFloat(int number, double value)
+{
+    SetPattern(number, FloatPattern(value));
+}
+
+void TSimParameters::SetPattern(int number, quint32 pattern)
+{
+    QByteArray b;
+    PutU32(b, pattern);
+    SetBytes(number, 0, b);
+}
+
+std::array<double, 4> TSimParameters::Floats(int number, int index) const
+{
+    std::array<double, 4> v{};
+    const QByteArray b = Bytes(number, index);
+    if (b.size() == 16)
+        for (int k = 0; k < 4; ++k)
+            v[k] = PatternValue(U32At(b, 4 * (3 - k)));
+    return v;
+}
+
+void TSimParameters::SetFloats(int number, int index, const std::array<double, 4>& values)
+{
+    QByteArray b;
+    for (int k = 3; k >= 0; --k)
+        PutU32(b, FloatPattern(values[k]));
+    SetBytes(number, index, b);
+}
+
+QByteArray TSimParameters::Text(int number, int index) const
+{
+    return Bytes(number, index);
+}
+
+void TSimParameters::SetText(int number, int index, const QByteArray& text)
+{
+    SetBytes(number, index, text);
+}
+
+QByteArray TSimParameters::LongText(int number, int firstIndex) const
+{
+    return Text(number, firstIndex) + Text(number, firstIndex + 1);
+}
+
+void TSimParameters::SetLongText(int number, int firstIndex, const QByteArray& text)
+{
+    SetText(number, firstIndex, text.left(16));
+    SetText(number, firstIndex + 1, text.mid(16, 16));
+}
+
+TSimParameters SimDefaultParameters(const TSimProfile& profile, int address)
+{
+    const int fw = profile.Firmware;
+    const bool old = fw < 170;
+    TSimParameters p;
+
+    // The measurement and its status.
+    p.Define(0, sdFloat, false);
+    p.SetFloat(0, 25.5);
+    p.Define(215, sdInt16, false);
+    p.Define(220, sdFloat, true);
+    p.SetFloat(220, -200.0); // output test off
+    if (fw >= 190)
+        p.Define(30, sdFloat, false); // computed when read
+    // Cold-junction measurement: a Pt1000 at about 25 degC over a unit reference.
+    p.Define(210, sdFloat, false);
+    p.SetFloat(210, 1097.35);
+    p.Define(211, sdFloat, false);
+    p.Define(213, sdFloat, false);
+    p.SetFloat(213, 1.0);
+
+    // Identification.
+    p.Define(101, sdInt32, false);
+    p.SetInt(101, profile.SerialNumber);
+    p.Define(110, sdInt16, true);
+    p.SetInt(110, profile.RangeCode);
+    p.Define(111, sdInt16, true);
+    p.SetInt(111, profile.Flags);
+    p.Define(120, sdText, false, 6);
+    p.SetLongText(120, 0, "Simulated transmitter");
+    p.SetLongText(120, 2, profile.IdentText);
+    p.SetLongText(120, 4, "15.3.2021 10:20:30");
+    p.Define(121, sdText, true, 2);
+
+    // Input.
+    p.Define(112, sdInt16, true);
+    p.SetInt(112, old ? profile.ConnCode - 1 : profile.ConnCode);
+    p.Define(55, sdFloat, true);
+    p.SetFloat(55, 10.0);
+    p.Define(50, sdFloats, true, 9);
+    p.SetFloats(50, 0, {850.0, -200.0, 390.48, 18.52});
+    for (int row = 1; row <= 8; ++row)
+        p.SetFloats(50, row, {0.0, 1.0, 0.0, 0.0});
+    p.Define(51, sdInt16, true);
+    p.SetInt(51, 32); // degC
+    for (int n : {1, 2, 3, 4, 5})
+        p.Define(n, sdFloat, true);
+    p.SetFloat(1, -200.0);
+    p.SetFloat(2, 1050.0); // span
+    if (old) {
+        // Gain and offset in place of the corrections, damping encoded.
+        p.SetFloat(3, 1.0);
+        p.SetFloat(4, 0.0);
+        p.SetFloat(5, (4.0 - 0.5) * 2.312);
+    } else {
+        p.SetFloat(5, 4.0);
+    }
+    p.Define(113, sdInt16, true);
+    p.SetInt(113, profile.Comparators ? profile.CompFlags : 0);
+    if (profile.Comparators) {
+        for (int n : {90, 91, 95, 96})
+            p.Define(n, sdFloat, true);
+        p.SetFloat(90, 850.0);
+        p.SetFloat(95, 850.0);
+    }
+    p.Define(70, sdFloats, true);
+    p.Define(71, sdFloat, true);
+    p.Define(72, sdFloat, true);
+    p.SetFloat(72, 1097.3478); // 25 degC
+    if (fw >= 190)
+        p.Define(73, sdFloat, true);
+    if (fw >= 191)
+        p.Define(114, sdInt16, true);
+
+    // Communication settings: kept, applied only when the transmitter restarts.
+    p.Define(150, sdInt16, true);
+    p.SetInt(150, 0xC0 | (address & 0x1F));
+    p.Define(151, sdInt16, true);
+    p.SetInt(151, 15);
+
+    // Output.
+    if (fw >= 181 && fw <= 189) {
+        p.Define(160, sdFloats, false);
+        p.SetFloats(160, 0, {8000.0, 40000.0, 0.0, 0.0});
+        const auto code = [](double r) { return quint32(8000.0 + 40000.0 * r + 0.5); };
+        const auto& o = profile.OutValues;
+        p.Define(161, sdInt32, true);
+        p.SetInt(161, code(o[3]) | (code(o[2]) << 16));
+        p.Define(162, sdInt32, true);
+        p.SetInt(162, code(o[1]) | (code(o[0]) << 16));
+    }
+    if (fw >= 190) {
+        p.Define(163, sdFloat, true);
+        p.SetFloat(163, 1.0);
+        p.Define(164, sdFloat, true);
+        p.Define(165, sdFloats, true);
+        p.SetFloats(165, 0, profile.OutValues);
+    }
+
+    p.Define(100, sdFloat, true);
+    p.SetFloat(100, 45000.5);
+    p.Define(200, sdInt32, false);
+    p.SetInt(200, old ? 36000 : 360000); // 100 h; tens of seconds on old firmware
+    return p;
+}
+
+TSimProfile SimProfileFw160()
+{
+    TSimProfile p;
+    p.Name = "fw160";
+    p.IdentText = "Q7731H10,firmware 1.60";
+    p.Firmware = 160;
+    p.Comparators = false;
+    return p;
+}
+
+TSimProfile SimProfileFw174()
+{
+    TSimProfile p;
+    p.Name = "fw174";
+    p.IdentText = "Q7842L20,firmware 1.74";
+    p.Firmware = 174;
+    p.CompFlags = 3;
+    return p;
+}
+
+TSimProfile SimProfileFw185()
+{
+    TSimProfile p;
+    p.Name = "fw185";
+    p.IdentText = "Q7842L21,FW 1.85";
+    p.Firmware = 185;
+    p.CompFlags = 3;
+    return p;
+}
+
+TSimProfile SimProfileFw190()
+{
+    TSimProfile p;
+    p.Name = "fw190";
+    p.IdentText = "Q7842L50,verze 1,90";
+    p.Firmware = 190;
+    p.CompFlags = 48;
+    p.OutValues = {1.1, 0.0, 1.025, 0.0}; // 0 to 10 V output
+    return p;
+}
+
+TSimProfile SimProfileFw191()
+{
+    TSimProfile p;
+    p.Name = "fw191";
+    p.IdentText = "Q7731H10,firmware 1.91";
+    p.Firmware = 191;
+    p.Comparators = false;
+    return p;
+}
+
+TSimProfile SimProfileFw195()
+{
+    TSimProfile p;
+    p.Name = "fw195";
+    p.IdentText = "Q7842S21;firmware 1.95";
+    p.Firmware = 195;
+    p.CompFlags = 3;
+    return p;
+}
+
+TSimProfile SimProfileNoComparators()
+{
+    TSimProfile p = SimProfileFw191();
+    p.Name = "nocomp";
+    p.IdentText = "Q7731L20,firmware 1.91";
+    return p;
+}
+
+TSimProfile SimProfileWriteMark()
+{
+    TSimProfile p = SimProfileFw195();
+    p.Name = "writemark";
+    p.IdentText = "Q7842L21,firmware 1.95";
+    p.Flags = 0x51 | 0x20;
+    return p;
+}
+
+TSimProfile SimProfileUnknownType()
+{
+    TSimProfile p = SimProfileFw195();
+    p.Name = "unknowntype";
+    p.IdentText = "Q7842Z99,firmware 1.95";
+    return p;
+}
+
+TSimProfile SimProfileUnlistedFirmware()
+{
+    TSimProfile p = SimProfileFw195();
+    p.Name = "unlistedfw";
+    p.IdentText = "Q7842L21,FW 2.00";
+    p.Firmware = 200;
+    return p;
+}
+
+TSimProfile SimProfileUnknownRange()
+{
+    TSimProfile p = SimProfileFw195();
+    p.Name = "unknownrange";
+    p.IdentText = "Q7842L21,firmware 1.95";
+    p.RangeCode = 60;
+    return p;
+}
+
+namespace {
+using Factory = TSimProfile (*)();
+const std::array<Factory, 11> Factories = {
+    SimProfileFw160, SimProfileFw174, SimProfileFw185, SimProfileFw190,
+    SimProfileFw191, SimProfileFw195, SimProfileNoComparators, SimProfileWriteMark,
+    SimProfileUnknownType, SimProfileUnlistedFirmware, SimProfileUnknownRange,
+};
+} // namespace
+
+QStringList SimProfileNames()
+{
+    QStringList names;
+    for (Factory f : Factories)
+        names.append(f().Name);
+    return names;
+}
+
+std::optional<TSimProfile> SimProfileByName(const QString& name)
+{
+    for (Factory f : Factories) {
+        TSimProfile p = f();
+        if (p.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return p;
+    }
+    return std::nullopt;
+}
