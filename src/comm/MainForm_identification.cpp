@@ -8,6 +8,7 @@
 #include "model/OutputCalibration.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
+#include "platform/Controls.h"
 #include "shell/SettingsForm.h"
 
 #include <cstring>
@@ -64,7 +65,7 @@ void TMainForm::ReadVyrCislo()
 void TMainForm::ReadVyrCisloPom()
 {
     for (;;) {
-        RequestBlock.DestAddress = uint8_t(SettingsForm->TransmitterAddress());
+        RequestBlock.DestAddress = uint8_t(Tag(SettingsForm->DAEdt));
         LinkState.AttemptsLeft = 3;
         const int state = ProcessRecord.State;
         if (state >= stSerial && state <= stText3 && LinkState.ResultCode != 8) {
@@ -240,7 +241,8 @@ void TMainForm::HandOverAfterIdentification()
         else if (RVCVar.FirmwareIndex > 0 && RVCPomVar.FirmwareIndex < RVCVar.FirmwareIndex)
             refusal = "The connected transmitter uses earlier firmware version than required for storing the "
                       "current configuration. Cannot continue.";
-        else if (FixedRangeTransmitter && InputRangeCodeByIndex(RVCPomVar.RangeIndex) != ConfigRecord.RangeCode)
+        else if (FixedRangeTransmitter && InputRange(RVCPomVar.RangeIndex) &&
+                 InputRange(RVCPomVar.RangeIndex)->Code != ConfigRecord.RangeCode)
             refusal = "Connected transmitter is configured with fixed input range. Input range cannot be changed, "
                       "cannot continue!";
         if (!refusal.isEmpty()) {

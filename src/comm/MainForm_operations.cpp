@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/PrubehForm.h"
+#include "platform/Controls.h"
 #include "shell/SettingsForm.h"
 
 #include <QApplication>
@@ -89,7 +90,7 @@ void TMainForm::ErrorRWP52(bool writing)
                        mbOK);
     if (ProcessRecord.PendingProcess == prMonitoring) {
         PrintMonMemo(QStringLiteral("  Address: %1, ERROR! Communication with the Transmitter was not established!")
-                         .arg(SettingsForm->TransmitterAddress()));
+                         .arg(Tag(SettingsForm->DAEdt)));
         PrintMonMemo(" ");
         LinkState.LinkBusy = 0;
         HoldDispatch = 0;

@@ -16,6 +16,7 @@
 #include <map>
 
 class QCloseEvent;
+class TCommPortDriver;
 
 // The five pages of the page control are forms of their own, kept beside the
 // subsystem that fills them; their controls are members of the main window
@@ -79,8 +80,15 @@ public:
     QLabel* TestLabel;      // hidden; measures text widths
 
     // ---- Identification --------------------------------------------------------
+    void ReadVyrCislo();
+    void ReadVyrCisloPom();
+    uint8_t Fill_RVCPomVar(bool show);
     void RVCPomVar2RVCVar();
     void RVCVar2RVCPomVar();
+
+    // ---- Editor (temporary) --------
+    void ApplyModelCapabilities(int typeIndex, int firmwareIndex);
+    bool ShowConfigOnForm();
 
     // ---- Diagnostics and monitoring ----------------------------------------------
     void MonStopBtnClick(QObject* sender);
@@ -88,6 +96,24 @@ public:
     void KonecTestProud();
     void KonecReadTempCJ();
     void PrintMonMemo(const QString& line);
+    // ---- Request engine (comm/MainForm_comm.cpp) ----------------------------
+    TCommPortDriver* CommPortDriver; // the serial port
+    void ApplyCommSettings();
+    void SestavPrikaz();
+    void OdesliSF();
+    void OdesliLF();
+    void OdesliBuff();
+    void CommPortDriverReceiveData(QObject* sender, const QByteArray& data);
+    void ZpracujPrikaz();
+    void Timer1Timer();
+    void Timer4Timer();
+    void Timer2Timer();
+    // Drops the open request: its answer, timeout or re-send can no longer
+    // report an outcome.
+    void CancelRequest();
+
+    // ---- Options dialog ------------------------------------------------------
+    void OptionsMnuClick(QObject* sender);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -111,6 +137,14 @@ private:
     void ReInitCapabilities();
 
     bool closing_ = false; // the close was confirmed
+
+    // Steps of the identification.
+    void PresetDefaultAfterUnfinishedWrite();
+    void HandOverAfterIdentification();
+    void AbortIdentification();
+    void InitRequestEngine();
+    bool AwaitingAnswer = false; // a frame was sent and its answer is due
+    int RequestSerial = 0;       // changes when an open request is cancelled
 
     // Writes the settings file at close.
     void WriteSettings();

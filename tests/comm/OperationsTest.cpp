@@ -5,6 +5,7 @@
 #include "shell/PrubehForm.h"
 #include "shell/SettingsForm.h"
 #include "support/MessageBoxScript.h"
+#include "support/NoSerialPorts.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ class OperationsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        UseNoSerialPorts();
         ResetProgramState();
         VirtualTime::Enable(100000);
         CreateForms();

@@ -1,0 +1,3 @@
+#include "shell/MainForm.h"
+void TMainForm::ApplyModelCapabilities(int, int) {}
+bool TMainForm::ShowConfigOnForm() { return false; }
