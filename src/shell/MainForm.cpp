@@ -10,6 +10,7 @@
 #include "shell/MakerInfo.h"
 #include "shell/PrubehForm.h"
 #include "shell/Retezce.h"
+#include "shell/SettingsForm.h"
 #include "shell/SplForm.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     NastTmr = new TTimer(this, 200, true);
     MonitorTimer = new TTimer(this, 2000, false);
     MonPeriodTimer = new TTimer(this, 300000, false);
+    InitRequestEngine();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");
@@ -61,6 +63,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     connect(Zalozka, &TPageControl::UserChanged, this, [this] { ZalozkaChange(Zalozka); });
     connect(KonecMnu, &QAction::triggered, this, &QWidget::close);
     connect(OAplikaciMnu, &QAction::triggered, this, [this] { OAplikaciMnuClick(OAplikaciMnu); });
+    connect(OptionsMnu, &QAction::triggered, this, [this] { OptionsMnuClick(OptionsMnu); });
 
     // Key preview: the main window sees every key before its focused control.
     qApp->installEventFilter(this);
@@ -210,7 +213,23 @@ void TMainForm::ReInitMonitoringWindows()
 
 void TMainForm::ReInitSerialPort()
 {
-    // The options dialog with the serial port is not built yet.
+    SettingsForm->Fill_COMPort_Combo();
+    // The settings file comes later: no port is stored yet, so one is
+    // detected, and the line settings and addresses are the defaults.
+    SettingsForm->DetectSerialPort();
+    SettingsForm->BaudRateRG->SetItemIndex(2);
+    SettingsForm->ParityRG->SetItemIndex(1);
+    SettingsForm->SAEdt->setText(QStringLiteral(" 31"));
+    SettingsForm->DAEdt->setText(QStringLiteral(" 0"));
+    SettingsForm->AdrEdtExit(SettingsForm->SAEdt);
+    SettingsForm->AdrEdtExit(SettingsForm->DAEdt);
+    SetTag(SettingsForm->PortConnectCmBx, 0);
+    SettingsForm->PortConnectCmBxChange(SettingsForm->PortConnectCmBx);
+}
+
+void TMainForm::OptionsMnuClick(QObject*)
+{
+    SettingsForm->exec();
 }
 
 void TMainForm::ReInitCapabilities()

@@ -16,6 +16,7 @@
 #include <map>
 
 class QCloseEvent;
+class TCommPortDriver;
 
 // The five pages of the page control are forms of their own, kept beside the
 // subsystem that fills them; their controls are members of the main window
@@ -69,6 +70,25 @@ public:
 
     QLabel* TestLabel;      // hidden; measures text widths
 
+    // ---- Request engine (comm/MainForm_comm.cpp) ----------------------------
+    TCommPortDriver* CommPortDriver; // the serial port
+    void ApplyCommSettings();
+    void SestavPrikaz();
+    void OdesliSF();
+    void OdesliLF();
+    void OdesliBuff();
+    void CommPortDriverReceiveData(QObject* sender, const QByteArray& data);
+    void ZpracujPrikaz();
+    void Timer1Timer();
+    void Timer4Timer();
+    void Timer2Timer();
+    // Drops the open request: its answer, timeout or re-send can no longer
+    // report an outcome.
+    void CancelRequest();
+
+    // ---- Options dialog ------------------------------------------------------
+    void OptionsMnuClick(QObject* sender);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,6 +109,10 @@ private:
     void ReInitMonitoringWindows();
     void ReInitSerialPort();
     void ReInitCapabilities();
+
+    void InitRequestEngine();
+    bool AwaitingAnswer = false; // a frame was sent and its answer is due
+    int RequestSerial = 0;       // changes when an open request is cancelled
 
     // Writes the settings file at close.
     void WriteSettings();

@@ -1,8 +1,255 @@
 #include "shell/SettingsForm.h"
+#include "model/Definice.h"
+#include "platform/Clock.h"
+#include "platform/CommPortDriver.h"
+#include "platform/Controls.h"
+#include "platform/MessageBox.h"
+#include "shell/MainForm.h"
+#include "shell/Retezce.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
 
 TSettingsForm* SettingsForm = nullptr;
+
+namespace {
+constexpr int PortCount = 16;
+
+// Holds the hourglass while waiting with messages handled.
+void BusyWait(int ms)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    MSecDelay(ms);
+    QApplication::restoreOverrideCursor();
+}
+
+bool LoopedBack(const std::optional<unsigned>& lines)
+{
+    return lines && (*lines & mlCTS) && (*lines & mlDSR);
+}
+
+bool BothInactive(const std::optional<unsigned>& lines)
+{
+    return lines && !(*lines & mlCTS) && !(*lines & mlDSR);
+}
+} // namespace
 
 TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    BaudRateRG->SetItemIndex(2);
+    ParityRG->SetItemIndex(1);
+    SetTag(SAEdt, 31);
+    SetTag(DAEdt, 0);
+    // Two characters, after the blank the program writes in front.
+    for (QLineEdit* edit : {SAEdt, DAEdt}) {
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^ ?[^ ]{0,2}$")), edit));
+        edit->installEventFilter(this);
+    }
+
+    connect(PortConnectCmBx, &QComboBox::activated, this, [this] { PortConnectCmBxChange(PortConnectCmBx); });
+    connect(DisconnectBtn, &QPushButton::clicked, this, [this] { DisconnectBtnClick(DisconnectBtn); });
+    connect(AdvComParCBx, &QCheckBox::toggled, this, [this] { AdvComParCBxClick(AdvComParCBx); });
+    connect(VychParamBtn, &QPushButton::clicked, this, [this] { VychParamBtnClick(VychParamBtn); });
+    connect(BaudRateRG, &TRadioGroup::Click, this, [this] { BaudRateRGClick(BaudRateRG); });
+    connect(ParityRG, &TRadioGroup::Click, this, [this] { ParityRGClick(ParityRG); });
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+    if (MainForm && MainForm->CommPortDriver)
+        connect(MainForm->CommPortDriver, &TCommPortDriver::Lost, this, &TSettingsForm::PortLost);
+}
+
+void TSettingsForm::Fill_COMPort_Combo()
+{
+    PortConnectCmBx->clear();
+    PortConnectCmBx->addItem(QStringLiteral(" ") + ProgramText(65027));
+    for (int n = 1; n <= PortCount; ++n)
+        PortConnectCmBx->addItem(QStringLiteral(" COM%1").arg(n));
+    PortConnectCmBx->setCurrentIndex(0);
+    SetTag(PortConnectCmBx, 0);
+}
+
+void TSettingsForm::PortConnectCmBxChange(QObject*)
+{
+    TCommPortDriver* driver = MainForm->CommPortDriver;
+    const int index = PortConnectCmBx->currentIndex();
+    if (index != Tag(PortConnectCmBx)) {
+        if (index <= 0) {
+            driver->Disconnect();
+            ShowPortStatus(QStringLiteral("%1 serial port disconnected.").arg(driver->PortName()));
+            PortConnectCmBx->setCurrentIndex(0);
+            AdvComParCBx->setEnabled(true);
+            MainForm->Timer1->SetEnabled(false);
+            DisconnectBtn->hide();
+        } else {
+            MainForm->ApplyCommSettings();
+            if (driver->Connect()) {
+                // A port whose modem lines are all inactive gates every
+                // later send on them (a port whose lines cannot be read
+                // counts as active).
+                if (!driver->ModemLinesActive())
+                    driver->CheckLineStatus = true;
+                ShowPortStatus(QStringLiteral("%1 serial port successfully connected.").arg(driver->PortName()));
+                LinkState.FrameByteCount = 0;
+                LinkState.AnswerComplete = 0;
+                LinkState.LinkBusy = 0;
+                AdvComParCBx->setChecked(false);
+                AdvComParCBx->setEnabled(false);
+                DisconnectBtn->show();
+            } else {
+                QString hint;
+                if (driver->ConnectPermissionDenied())
+                    hint = QStringLiteral("No permission to open %1: the user must be a member of the dialout "
+                                          "group (sudo usermod -aG dialout $USER, then log in again).")
+                               .arg(driver->PortName());
+                else if (!driver->ConnectError().isEmpty())
+                    hint = QStringLiteral("%1: %2").arg(driver->PortName(), driver->ConnectError());
+                ShowPortStatus(QStringLiteral("%1 serial port cannot be connected.").arg(driver->PortName()), hint);
+                PortConnectCmBx->setCurrentIndex(0);
+                AdvComParCBx->setEnabled(true);
+                DisconnectBtn->hide();
+                QApplication::beep();
+            }
+        }
+    }
+    SetTag(PortConnectCmBx, PortConnectCmBx->currentIndex());
+}
+
+void TSettingsForm::DisconnectBtnClick(QObject*)
+{
+    PortConnectCmBx->setCurrentIndex(0);
+    PortConnectCmBxChange(DisconnectBtn);
+}
+
+void TSettingsForm::AdvComParCBxClick(QObject*)
+{
+    const bool expert = AdvComParCBx->isChecked();
+    if (expert)
+        ShowMessageBox(TMsgKind::Warning,
+                       "Attention! Setting of wrong communication parameters may lose communication with the "
+                       "transmitter! Changing this parameters is allowed experienced user only.",
+                       mbOK);
+    for (QWidget* control : {static_cast<QWidget*>(AdvPCComParPnl), static_cast<QWidget*>(BaudRateRG),
+                             static_cast<QWidget*>(ParityRG), static_cast<QWidget*>(DABox),
+                             static_cast<QWidget*>(DAEdt), static_cast<QWidget*>(SAEdt),
+                             static_cast<QWidget*>(VychParamBtn)})
+        control->setEnabled(expert);
+}
+
+void TSettingsForm::VychParamBtnClick(QObject*)
+{
+    BaudRateRG->SetItemIndex(2);
+    ParityRG->SetItemIndex(1);
+    SAEdt->setText(QStringLiteral(" 31"));
+    SetTag(SAEdt, 31);
+    DAEdt->setText(QStringLiteral(" 0"));
+    SetTag(DAEdt, 0);
+}
+
+void TSettingsForm::AdrEdtExit(QLineEdit* edit)
+{
+    bool ok = false;
+    int address = edit->text().trimmed().toInt(&ok);
+    address &= 0xFF;
+    if (!ok || address > 31)
+        address = 31;
+    edit->setText(QStringLiteral(" %1").arg(address));
+    SetTag(edit, address);
+}
+
+int TSettingsForm::BaudRateOf(int index)
+{
+    static constexpr int rates[] = {600, 1200, 2400, 4800, 9600, 19200};
+    return index >= 0 && index < 6 ? rates[index] : 2400;
+}
+
+void TSettingsForm::BaudRateRGClick(QObject*)
+{
+    MainForm->CommPortDriver->SetBaudRate(BaudRateOf(BaudRateRG->ItemIndex()));
+}
+
+void TSettingsForm::ParityRGClick(QObject*)
+{
+    const int index = ParityRG->ItemIndex();
+    MainForm->CommPortDriver->SetParity(index == 1   ? TLineParity::Odd
+                                        : index == 2 ? TLineParity::Even
+                                                     : TLineParity::None);
+}
+
+bool TSettingsForm::FormKeyPress(QObject*, int& key)
+{
+    if (key != Qt::Key_Escape)
+        return false;
+    key = 0;
+    reject();
+    return true;
+}
+
+void TSettingsForm::keyPressEvent(QKeyEvent* event)
+{
+    int key = event->key();
+    if (FormKeyPress(this, key)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TSettingsForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && (watched == SAEdt || watched == DAEdt))
+        AdrEdtExit(static_cast<QLineEdit*>(watched));
+    return QDialog::eventFilter(watched, event);
+}
+
+void TSettingsForm::DetectSerialPort()
+{
+    TCommPortDriver* driver = MainForm->CommPortDriver;
+    int first = 0;
+    int taken = 0;
+    for (int i = 1; i <= PortCount && !taken; ++i) {
+        PortConnectCmBx->setCurrentIndex(i);
+        MainForm->ApplyCommSettings();
+        if (!driver->Connect())
+            continue;
+        if (!first)
+            first = i;
+        // A loop-back plug (or the transmitter's cable) wires RTS to CTS and
+        // DTR to DSR: both must follow when raised and when dropped.
+        driver->SetRts(true);
+        driver->SetDtr(true);
+        ProcessMessages();
+        BusyWait(50);
+        ProcessMessages();
+        if (!LoopedBack(driver->ModemStatus()))
+            continue;
+        driver->SetRts(false);
+        driver->SetDtr(false);
+        ProcessMessages();
+        BusyWait(50);
+        ProcessMessages();
+        if (BothInactive(driver->ModemStatus()))
+            taken = i;
+    }
+    if (driver->Connected())
+        driver->Disconnect();
+    PortConnectCmBx->setCurrentIndex(taken ? taken : first);
+}
+
+void TSettingsForm::ShowPortStatus(const QString& text, const QString& hint)
+{
+    SerPortStatusBar->showMessage(text);
+    SerPortStatusBar->setToolTip(hint);
+}
+
+void TSettingsForm::PortLost()
+{
+    // The device went away (a USB adapter pulled out): the dialog shows the
+    // port as disconnected. A request still open runs into its timeout, and
+    // its re-send is refused because the port is closed.
+    ShowPortStatus(QStringLiteral("%1 serial port disconnected.").arg(MainForm->CommPortDriver->PortName()));
+    PortConnectCmBx->setCurrentIndex(0);
+    SetTag(PortConnectCmBx, 0);
+    AdvComParCBx->setEnabled(true);
+    DisconnectBtn->hide();
 }

@@ -1,0 +1,430 @@
+#include "comm/Frames.h"
+#include "model/Definice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+constexpr int BufferSize = int(sizeof(LinkState.FrameBuffer));
+
+uint8_t* Buffer()
+{
+    return LinkState.FrameBuffer;
+}
+
+void PutWord(int offset, int32_t value)
+{
+    const uint16_t word = uint16_t(value);
+    PutFrameBytes(offset + 1, 2, &word);
+}
+
+uint16_t GetWord(int offset)
+{
+    uint16_t word = 0;
+    GetFrameBytes(offset + 1, 2, &word);
+    return word;
+}
+
+void PutWire(int offset, double real)
+{
+    const uint32_t wire = RealToWire(real);
+    PutFrameBytes(offset + 1, 4, &wire);
+}
+
+double GetWire(int offset)
+{
+    uint32_t wire = 0;
+    GetFrameBytes(offset + 1, 4, &wire);
+    return WireToReal(wire);
+}
+
+// Limits count x element size of a type-33 or type-34 write to 1..4.
+void LimitBlockProduct()
+{
+    const int64_t product = int64_t(RequestBlock.BlockHeader[2]) * RequestBlock.BlockHeader[3];
+    if (product > 4) {
+        RequestBlock.BlockHeader[2] = 1;
+        RequestBlock.BlockHeader[3] = 4;
+    } else if (product < 1) {
+        RequestBlock.BlockHeader[2] = 1;
+        RequestBlock.BlockHeader[3] = 1;
+    }
+}
+
+int ValueSize(uint8_t dataType)
+{
+    switch (dataType) {
+    case 0:
+        return 2;
+    case 1:
+    case 2:
+    case 17:
+        return 4;
+    case 33:
+    case 34:
+        return 16;
+    default:
+        return 0;
+    }
+}
+
+// Status bits of an answer.
+constexpr uint8_t StatusTransmitError = 0x40;
+constexpr uint8_t StatusErrorState = 0x04;
+
+void StoreReadValue()
+{
+    TRequestBlock& r = RequestBlock;
+    switch (r.DataType) {
+    case 0:
+        r.ValueInt16 = int32_t((uint32_t(r.ValueInt16) & 0xFFFF0000u) | GetWord(8));
+        break;
+    case 1:
+        GetFrameBytes(9, 4, &r.ValueInt32);
+        break;
+    case 2: {
+        uint32_t wire = 0;
+        GetFrameBytes(9, 4, &wire);
+        r.ValueInt32 = int32_t(wire);
+        r.ValueReal = WireToReal(wire);
+        break;
+    }
+    case 17:
+        if (r.ParamNumber == 221) {
+            if (r.BlockHeader[1] < 1)
+                r.BlockHeader[1] = 1;
+            r.ValueReal = (double(GetWord(8)) - double(GetWord(10))) / (384.0 * r.BlockHeader[1]);
+        }
+        break;
+    case 33:
+        if (r.ParamNumber == 120 || r.ParamNumber == 121) {
+            for (int i = 0; i < 16; ++i) {
+                const uint8_t byte = Buffer()[8 + i];
+                r.ValueText[i] = byte < 32 ? uint8_t(' ') : byte;
+            }
+        } else {
+            std::memset(r.ValueText, ' ', 16);
+        }
+        break;
+    case 34:
+        if (r.ParamNumber == 50 || r.ParamNumber == 70 || r.ParamNumber == 160 || r.ParamNumber == 165) {
+            for (int i = 0; i < 4; ++i)
+                r.ValueArray[3 - i] = GetWire(8 + 4 * i);
+        } else {
+            std::fill(std::begin(r.ValueArray), std::end(r.ValueArray), 0.0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
+
+uint8_t FrameChecksum(int from, int to)
+{
+    unsigned sum = 0;
+    for (int position = std::max(from, 1); position <= to && position <= BufferSize; ++position)
+        sum += Buffer()[position - 1];
+    return uint8_t((sum % 256 + (sum / 256) % 256) % 256);
+}
+
+void PutFrameBytes(int position, int count, const void* source)
+{
+    std::memcpy(Buffer() + position - 1, source, size_t(count));
+}
+
+void GetFrameBytes(int position, int count, void* destination)
+{
+    std::memcpy(destination, Buffer() + position - 1, size_t(count));
+}
+
+uint32_t RealToDeviceFloat(double real)
+{
+    constexpr uint32_t SignBit = 1u << 23;
+    constexpr uint32_t Largest = (254u << 24) | 0x7FFFFFu; // (2 - 2^-23) x 2^127
+    // NaN has no encoding: it goes as zero.
+    if (std::isnan(real))
+        return 0;
+    const uint32_t sign = std::signbit(real) ? SignBit : 0;
+    double m = std::fabs(real);
+    // Infinity and magnitudes from 2^128 on would need exponent 255, which
+    // reads back as a number: they go as the largest value instead.
+    if (m >= std::ldexp(1.0, 128))
+        return sign | Largest;
+    if (m < std::ldexp(1.0, -50))
+        return 0;
+
+    // Bring the significand into [0.5, 1).
+    int exponent = 126;
+    while (m >= 1.0) {
+        m /= 2;
+        ++exponent;
+    }
+    int doublings = 0;
+    while (m < 0.5) {
+        m *= 2;
+        --exponent;
+        if (++doublings >= 50)
+            return 0;
+    }
+
+    // Each fraction bit is set when what remains exceeds its weight less half
+    // the weight of the last bit: nearest value, ties to the smaller
+    // magnitude, and no carry into the exponent.
+    constexpr double HalfLast = 1.0 / (1 << 25);
+    double rest = m - 0.5;
+    uint32_t fraction = 0;
+    double weight = 0.25;
+    for (int bit = 22; bit >= 0; --bit, weight /= 2) {
+        if (rest > weight - HalfLast) {
+            fraction |= 1u << bit;
+            rest -= weight;
+        }
+    }
+    return (uint32_t(exponent) << 24) | sign | fraction;
+}
+
+uint32_t DeviceFloatToIeee(uint32_t pattern)
+{
+    const uint32_t fraction = pattern & 0x7FFFFFu;
+    const uint32_t sign = (pattern >> 23) & 1u;
+    const uint32_t exponent = pattern >> 24;
+    return (sign << 31) | (exponent << 23) | fraction;
+}
+
+uint32_t IeeeToDeviceFloat(uint32_t pattern)
+{
+    const uint32_t fraction = pattern & 0x7FFFFFu;
+    const uint32_t sign = pattern >> 31;
+    const uint32_t exponent = (pattern >> 23) & 0xFFu;
+    return (exponent << 24) | (sign << 23) | fraction;
+}
+
+double DeviceFloatToReal(uint32_t pattern)
+{
+    const int exponent = int(pattern >> 24);
+    if (exponent == 0)
+        return 0.0;
+    const double significand = 0.5 + double(pattern & 0x7FFFFFu) / double(1 << 24);
+    const double magnitude = std::ldexp(significand, exponent - 126);
+    return (pattern & (1u << 23)) ? -magnitude : magnitude;
+}
+
+uint32_t RealToWire(double real)
+{
+    return DeviceFloatToIeee(RealToDeviceFloat(real));
+}
+
+double WireToReal(uint32_t wire)
+{
+    return DeviceFloatToReal(IeeeToDeviceFloat(wire));
+}
+
+TFrameShape BuildRequestContent()
+{
+    TRequestBlock& r = RequestBlock;
+    if (r.RequestKind == 0) {
+        r.FunctionChar = 'I';
+        return TFrameShape::Short;
+    }
+    const bool write = r.RequestKind == 3 || r.RequestKind == 5;
+    r.FunctionChar = write ? 'E' : 'M';
+    uint8_t* b = Buffer();
+    b[7] = uint8_t(r.RequestKind - 1);
+
+    if (r.RequestKind == 4 || r.RequestKind == 5) {
+        PutWord(8, r.BlockHeader[1]);
+        PutWord(10, r.BlockHeader[0]);
+        PutWord(12, r.BlockHeader[2]);
+        if (r.RequestKind == 4) {
+            r.PayloadLength = 7;
+        } else {
+            r.BlockHeader[2] = std::clamp(r.BlockHeader[2], 1, 26);
+            r.PayloadLength = r.BlockHeader[2] + 7;
+            std::memcpy(b + 14, r.ValueText, size_t(r.BlockHeader[2]));
+        }
+        return TFrameShape::Long;
+    }
+
+    PutWord(9, r.ParamNumber + 1000 * r.DestAddress);
+    if (!write) {
+        switch (r.DataType) {
+        case 0:
+        case 1:
+        case 2:
+            r.PayloadLength = 4;
+            break;
+        case 17:
+            PutWord(11, r.BlockHeader[0]);
+            PutWord(13, r.BlockHeader[1]);
+            r.PayloadLength = 8;
+            break;
+        case 33:
+        case 34:
+            for (int i = 0; i < 4; ++i)
+                PutWord(11 + 2 * i, r.BlockHeader[i]);
+            r.PayloadLength = 12;
+            break;
+        default:
+            r.DataType = 0;
+            r.PayloadLength = 4;
+            break;
+        }
+        b[8] = r.DataType;
+        return TFrameShape::Long;
+    }
+
+    b[8] = r.DataType;
+    switch (r.DataType) {
+    case 0:
+        PutWord(11, r.ValueInt16);
+        r.PayloadLength = 6;
+        break;
+    case 1:
+        PutFrameBytes(12, 4, &r.ValueInt32);
+        r.PayloadLength = 8;
+        break;
+    case 2:
+        PutWire(11, r.ValueReal);
+        r.PayloadLength = 8;
+        break;
+    case 33:
+    case 34: {
+        // The header goes out as requested; only length and data are limited.
+        for (int i = 0; i < 4; ++i)
+            PutWord(11 + 2 * i, r.BlockHeader[i]);
+        LimitBlockProduct();
+        const int units = r.BlockHeader[2] * r.BlockHeader[3];
+        r.PayloadLength = 12 + 4 * units;
+        if (r.DataType == 33) {
+            std::memcpy(b + 19, r.ValueText, size_t(4 * units));
+        } else {
+            for (int i = 0; i < units; ++i)
+                PutWire(19 + 4 * i, r.ValueArray[3 - i]);
+        }
+        break;
+    }
+    default:
+        // Writes of other types are not used: the request carries no value.
+        r.PayloadLength = 4;
+        break;
+    }
+    return TFrameShape::Long;
+}
+
+void CompleteShortFrame()
+{
+    uint8_t* b = Buffer();
+    b[0] = ShortFrameStart;
+    b[1] = RequestBlock.DestAddress;
+    b[2] = RequestBlock.SourceAddress;
+    b[3] = RequestBlock.FunctionChar;
+    b[4] = FrameChecksum(2, 4);
+    b[5] = FrameEnd;
+    LinkState.FrameByteCount = 6;
+}
+
+void CompleteLongFrame()
+{
+    uint8_t* b = Buffer();
+    const int length = RequestBlock.PayloadLength + 3;
+    b[0] = LongFrameStart;
+    b[1] = uint8_t(length);
+    b[2] = uint8_t(length);
+    b[3] = LongFrameStart;
+    b[4] = RequestBlock.DestAddress;
+    b[5] = RequestBlock.SourceAddress;
+    b[6] = RequestBlock.FunctionChar;
+    b[length + 4] = FrameChecksum(5, length + 4);
+    b[length + 5] = FrameEnd;
+    LinkState.FrameByteCount = length + 6;
+}
+
+bool GatherAnswerBytes(const QByteArray& chunk)
+{
+    TLinkState& s = LinkState;
+    if (s.AnswerComplete)
+        return false;
+    for (const char c : chunk) {
+        const uint8_t byte = uint8_t(c);
+        if (s.FrameByteCount == 0 && byte != ShortFrameStart && byte != LongFrameStart)
+            continue;
+        if (s.FrameByteCount < BufferSize)
+            ++s.FrameByteCount;
+        s.FrameBuffer[s.FrameByteCount - 1] = byte;
+    }
+    if (s.FrameByteCount == 0)
+        return false;
+    const uint8_t start = s.FrameBuffer[0];
+    bool complete = false;
+    if (start == ShortFrameStart)
+        complete = s.FrameByteCount >= 6;
+    else if (start == LongFrameStart)
+        complete = s.FrameByteCount >= s.FrameBuffer[1] + 6;
+    else
+        s.FrameByteCount = 0;
+    if (complete)
+        s.AnswerComplete = 1;
+    return complete;
+}
+
+int32_t DecodeAnswer()
+{
+    TLinkState& s = LinkState;
+    const uint8_t* b = Buffer();
+    const bool read = RequestBlock.RequestKind == 2;
+
+    if (b[0] == ShortFrameStart) {
+        if (b[5] != FrameEnd) {
+            s.FrameByteCount = 0;
+            return rcFrameError;
+        }
+        if (b[4] != FrameChecksum(2, 4)) {
+            s.FrameByteCount = 0;
+            return rcCheckByteError;
+        }
+        const uint8_t status = b[3];
+        if (status & StatusTransmitError)
+            return rcTransmitError;
+        const int32_t code = (status & ~StatusErrorState) & 0x0F;
+        // A read is answered by a long frame with its value; a short "OK"
+        // would leave the value of an earlier request in place.
+        if (read && code == rcApplicationOk) {
+            s.FrameByteCount = 0;
+            return rcFrameError;
+        }
+        s.TransmitterError = (status & StatusErrorState) ? 1 : 0;
+        return code;
+    }
+
+    if (b[0] == LongFrameStart) {
+        const int length = b[1];
+        if (b[3] != LongFrameStart || b[1] != b[2] || b[length + 5] != FrameEnd) {
+            s.FrameByteCount = 0;
+            return rcFrameError;
+        }
+        if (b[length + 4] != FrameChecksum(5, length + 4)) {
+            s.FrameByteCount = 0;
+            return rcCheckByteError;
+        }
+        // The value of a read must be inside the frame; what lies beyond is
+        // left over from the request.
+        if (read && length - 3 < 1 + ValueSize(RequestBlock.DataType)) {
+            s.FrameByteCount = 0;
+            return rcFrameError;
+        }
+        const uint8_t status = b[6];
+        s.TransmitterError = (status & StatusErrorState) ? 1 : 0;
+        const bool ok = !(status & StatusTransmitError) && ((status & ~StatusErrorState) & 0x0F) == 8;
+        if (read)
+            StoreReadValue();
+        else if (RequestBlock.RequestKind == 4)
+            std::memcpy(RequestBlock.ValueText, b + 8,
+                        size_t(std::clamp(RequestBlock.BlockHeader[2], 0, int(sizeof(RequestBlock.ValueText)))));
+        return ok ? rcApplicationOk : rcTransmitError;
+    }
+
+    s.FrameByteCount = 0;
+    return rcBadAnswer;
+}

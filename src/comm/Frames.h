@@ -1,0 +1,81 @@
+#pragma once
+// The bytes of the link to the transmitter: short and long frames with their
+// check byte, the content of a request by kind and data type, the decoding of
+// an answer with its status byte, and the transmitter's 32-bit float.
+//
+// Everything works on the program-wide LinkState.FrameBuffer and
+// RequestBlock. Positions given to FrameChecksum, PutFrameBytes and
+// GetFrameBytes count from 1 (the first byte of the frame is position 1);
+// offsets in the comments count from 0.
+
+#include <QByteArray>
+#include <cstdint>
+
+// Result codes of a request (LinkState.ResultCode). The status of a short
+// answer gives 0, 1, 2, 3, 8 and 9 to 11 directly.
+enum TResultCode : int32_t {
+    rcAccepted = 0,
+    rcApplicationOk = 8,
+    rcFrameError = 100,
+    rcCheckByteError = 101,
+    rcTransmitError = 102,
+    rcBadAnswer = 150,
+    rcTimeout = 200,
+    rcNotConnected = 300,
+    rcRequestOpen = 400,
+    rcBadRequestKind = 500,
+};
+
+constexpr uint8_t ShortFrameStart = 0x10;
+constexpr uint8_t LongFrameStart = 0x68;
+constexpr uint8_t FrameEnd = 0x16;
+
+// The check byte over FrameBuffer positions from..to: the low byte of the sum
+// plus its second byte, modulo 256; 0 when `to` is below `from`.
+uint8_t FrameChecksum(int from, int to);
+
+// Copy count bytes in memory order into or out of FrameBuffer at a position;
+// integers therefore travel little-endian.
+void PutFrameBytes(int position, int count, const void* source);
+void GetFrameBytes(int position, int count, void* destination);
+
+// The transmitter's float, in two steps through an intermediate layout
+// (biased exponent in bits 24..31, sign in bit 23, fraction in bits 0..22,
+// value = (0.5 + fraction / 2^24) x 2^(exponent - 126)). The wire pattern is
+// an IEEE single, but ties round to the smaller magnitude, a value just below
+// a power of two keeps all fraction bits set, magnitudes below 2^-50 become 0,
+// and the link knows no infinity or NaN.
+uint32_t RealToDeviceFloat(double real);
+uint32_t DeviceFloatToIeee(uint32_t pattern);
+uint32_t IeeeToDeviceFloat(uint32_t pattern);
+double DeviceFloatToReal(uint32_t pattern);
+
+// Wire patterns (IEEE layout) of a real and back.
+uint32_t RealToWire(double real);
+double WireToReal(uint32_t wire);
+
+enum class TFrameShape { Short, Long };
+
+// Fills the content of the request RequestBlock describes into FrameBuffer
+// (function character, kind byte, data type, parameter word, header and
+// value) and sets PayloadLength. The kind must be 0, 2, 3, 4 or 5. A read of
+// an unknown data type is sent as type 0 and DataType becomes 0; writes of
+// types 33 and 34 and block writes limit their count in BlockHeader.
+TFrameShape BuildRequestContent();
+
+// Completes the frame in FrameBuffer (start, length, addresses, function,
+// check and end bytes) and sets FrameByteCount.
+void CompleteShortFrame();
+void CompleteLongFrame();
+
+// Appends received bytes to the frame being gathered (bytes before a start
+// byte are skipped; a frame that starts with anything else is dropped).
+// Returns true, with AnswerComplete set, once a whole short or long frame is
+// there. Bytes are ignored while AnswerComplete is set.
+bool GatherAnswerBytes(const QByteArray& chunk);
+
+// Decodes the complete answer in FrameBuffer for the request in
+// RequestBlock: returns the result code, sets TransmitterError from an
+// accepted answer and stores a read's value into RequestBlock. A frame
+// error or a check-byte error drops the gathered bytes.
+int32_t DecodeAnswer();

@@ -1,0 +1,77 @@
+// The engine on a real QSerialPort, opened on a pseudo-terminal whose far end
+// is the simulated transmitter.
+
+#include "SimDevice.h"
+#include "SimPty.h"
+#include "model/Definice.h"
+#include "platform/CommPortDriver.h"
+#include "shell/MainForm.h"
+#include "shell/SettingsForm.h"
+
+#include <QTest>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <vector>
+
+TEST(PtyEndToEnd, ReadsThroughAPseudoTerminal)
+{
+    ResetProgramState();
+    TSimDevice device(SimProfileFw191(), 3);
+    TSimPty pty(&device);
+    QString error;
+    ASSERT_TRUE(pty.Open(error)) << error.toStdString();
+    setenv("TAVRO02_COM4", pty.SlavePath().toLocal8Bit().constData(), 1);
+    setenv("TAVRO02_COM5", "/dev/tavro02-no-such-port", 1);
+
+    MainForm = new TMainForm;
+    SettingsForm = new TSettingsForm(MainForm);
+    SettingsForm->Fill_COMPort_Combo();
+
+    SettingsForm->PortConnectCmBx->setCurrentIndex(5);
+    SettingsForm->PortConnectCmBxChange(SettingsForm->PortConnectCmBx);
+    EXPECT_EQ(SettingsForm->SerPortStatusBar->currentMessage(),
+              "/dev/tavro02-no-such-port serial port cannot be connected.");
+
+    // Connected, disconnected and connected again, as the operator may.
+    for (int index : {4, 0, 4}) {
+        SettingsForm->PortConnectCmBx->setCurrentIndex(index);
+        SettingsForm->PortConnectCmBxChange(SettingsForm->PortConnectCmBx);
+    }
+    ASSERT_TRUE(MainForm->CommPortDriver->Connected()) << SettingsForm->SerPortStatusBar->toolTip().toStdString();
+    EXPECT_EQ(SettingsForm->SerPortStatusBar->currentMessage(),
+              pty.SlavePath() + " serial port successfully connected.");
+    EXPECT_FALSE(MainForm->CommPortDriver->CheckLineStatus);
+
+    // Two steps of an operation: the serial number, then the PV.
+    std::vector<int> results;
+    ProcessRecord.Process = prReadConfig;
+    const auto read = [](int param, uint8_t type) {
+        RequestBlock.DestAddress = 3;
+        LinkState.AttemptsLeft = 3;
+        RequestBlock.ParamNumber = param;
+        RequestBlock.RequestKind = 2;
+        RequestBlock.DataType = type;
+        MainForm->SestavPrikaz();
+    };
+    int32_t serial = 0;
+    MainForm->StepRoutines[prReadConfig] = [&] {
+        results.push_back(LinkState.ResultCode);
+        if (results.size() == 1) {
+            serial = RequestBlock.ValueInt32;
+            read(0, 2);
+        }
+    };
+    read(101, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return results.size() == 2; }, 5000));
+    EXPECT_EQ(results, (std::vector<int>{8, 8}));
+    EXPECT_EQ(serial, SimProfileFw191().SerialNumber);
+    EXPECT_EQ(RequestBlock.ValueReal, 25.5);
+    ASSERT_EQ(device.Log().size(), 2);
+    EXPECT_EQ(device.Log()[0].Param, 101);
+
+    delete MainForm;
+    MainForm = nullptr;
+    SettingsForm = nullptr;
+    unsetenv("TAVRO02_COM4");
+    unsetenv("TAVRO02_COM5");
+}

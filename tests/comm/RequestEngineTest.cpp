@@ -1,0 +1,210 @@
+#include "SimDevice.h"
+#include "SimLine.h"
+#include "comm/Frames.h"
+#include "model/Definice.h"
+#include "platform/Clock.h"
+#include "platform/CommPortDriver.h"
+#include "shell/MainForm.h"
+#include "shell/SettingsForm.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+struct Outcome {
+    int result;
+    qint64 at;
+    bool operator==(const Outcome&) const = default;
+};
+
+void PrintTo(const Outcome& o, std::ostream* os)
+{
+    *os << "{" << o.result << " at " << o.at << "}";
+}
+
+// The main window with its engine on a simulated line, connected on COM1;
+// a step routine records every outcome with its (virtual) time.
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest()
+    {
+        ResetProgramState();
+        VirtualTime::Enable();
+        MainForm = new TMainForm;
+        SettingsForm = new TSettingsForm(MainForm);
+        line = new TSimLine(&device);
+        MainForm->CommPortDriver->SetLine(line);
+        SettingsForm->Fill_COMPort_Combo();
+        SettingsForm->PortConnectCmBx->setCurrentIndex(1);
+        SettingsForm->PortConnectCmBxChange(SettingsForm->PortConnectCmBx);
+        ProcessRecord.Process = prReadConfig;
+        MainForm->StepRoutines[prReadConfig] = [this] {
+            outcomes.push_back({LinkState.ResultCode, VirtualTime::Now()});
+            if (next)
+                std::exchange(next, {})();
+        };
+        QObject::connect(&device, &TSimDevice::RequestDecoded, [this](const TSimRequest&) {
+            sends.push_back(VirtualTime::Now());
+        });
+    }
+    ~EngineTest() override
+    {
+        delete MainForm;
+        MainForm = nullptr;
+        SettingsForm = nullptr;
+        VirtualTime::Disable();
+    }
+
+    // One operation step: a read (of a float parameter unless told).
+    void ReadFloat(int param = 0, uint8_t kind = 2, uint8_t type = 2)
+    {
+        RequestBlock.DestAddress = 0;
+        LinkState.AttemptsLeft = 3;
+        RequestBlock.ParamNumber = param;
+        RequestBlock.RequestKind = kind;
+        RequestBlock.DataType = type;
+        MainForm->SestavPrikaz();
+    }
+
+    // Lets time pass, handling first what is already pending.
+    static void Run(qint64 ms)
+    {
+        VirtualTime::Advance(0);
+        VirtualTime::Advance(ms);
+    }
+
+    TSimDevice device{SimProfileFw191(), 0};
+    TSimLine* line;
+    std::vector<Outcome> outcomes;
+    std::vector<qint64> sends;
+    std::function<void()> next;
+};
+} // namespace
+
+TEST_F(EngineTest, AReadIsAnsweredWithItsValue)
+{
+    ReadFloat();
+    EXPECT_EQ(LinkState.LinkBusy, 1);
+    Run(5000);
+    EXPECT_EQ(outcomes, (std::vector<Outcome>{{8, 0}}));
+    EXPECT_EQ(RequestBlock.ValueReal, 25.5);
+    EXPECT_EQ(RequestBlock.SourceAddress, 31);
+    EXPECT_EQ(LinkState.LinkBusy, 0);
+    EXPECT_EQ(sends.size(), 1u);
+}
+
+TEST_F(EngineTest, RefusalsAreReportedAtOnceAndSendNothing)
+{
+    ReadFloat(0, 1);
+    EXPECT_EQ(outcomes, (std::vector<Outcome>{{500, 0}}));
+    EXPECT_EQ(LinkState.LinkBusy, 0);
+
+    // A second request while the first is open is refused; the first still
+    // gets its answer.
+    ReadFloat();
+    ReadFloat();
+    EXPECT_EQ(outcomes.back().result, 400);
+    Run(100);
+    EXPECT_EQ(outcomes.size(), 3u);
+    EXPECT_EQ(outcomes.back().result, 8);
+
+    SettingsForm->DisconnectBtnClick(SettingsForm->DisconnectBtn);
+    ReadFloat(0, 9); // a closed port is tested first
+    EXPECT_EQ(outcomes.back().result, 300);
+    EXPECT_EQ(LinkState.LinkBusy, 0);
+    Run(5000);
+    EXPECT_EQ(outcomes.size(), 4u);
+    EXPECT_EQ(sends.size(), 1u);
+}
+
+TEST_F(EngineTest, ASilentTransmitterGetsThreeSendsThenOneTimeout)
+{
+    device.AddFault(TSimFault::Silent(3));
+    ReadFloat();
+    Run(10000);
+    EXPECT_EQ(sends, (std::vector<qint64>{0, 1210, 2420}));
+    EXPECT_EQ(outcomes, (std::vector<Outcome>{{200, 3620}}));
+    EXPECT_EQ(LinkState.LinkBusy, 0);
+}
+
+TEST_F(EngineTest, BadAndGarbledAnswersEndTheRequestWithTheirCode)
+{
+    struct Case {
+        const char* what;
+        TSimFault fault;
+        int result;
+        size_t sendCount;
+    };
+    const Case cases[] = {
+        {"wrong check byte", TSimFault::WrongCheckByte(), 101, 1},
+        {"wrong end byte", TSimFault::WrongEndByte(), 100, 1},
+        {"long answer without its value", TSimFault::TruncatedLong(), 100, 1},
+        {"short OK to a read", TSimFault::ShortAnswer(0x08), 100, 1},
+        {"bad parameters", TSimFault::ShortAnswer(0x02), 2, 1},
+        {"transmit error", TSimFault::WithStatusBits(0x40), 102, 1},
+        {"noise before the frame", TSimFault::NoiseBefore(QByteArray::fromHex("FF0055")), 8, 1},
+        {"answer in two chunks", TSimFault::SplitAnswer({5}, 30), 8, 1},
+        {"answer arriving over more than a second", TSimFault::SplitAnswer({5, 5}, 520), 8, 1},
+        {"partial answer, then silence", TSimFault::SplitAnswer({5}, 1100), 8, 2},
+    };
+    for (const Case& c : cases) {
+        outcomes.clear();
+        sends.clear();
+        device.ClearFaults();
+        device.AddFault(c.fault);
+        const qint64 start = VirtualTime::Now();
+        ReadFloat();
+        Run(5000);
+        ASSERT_EQ(outcomes.size(), 1u) << c.what;
+        EXPECT_EQ(outcomes[0].result, c.result) << c.what;
+        EXPECT_EQ(sends.size(), c.sendCount) << c.what;
+        if (c.sendCount == 2)
+            EXPECT_EQ(outcomes[0].at - start, 1210) << c.what;
+        if (c.result == 8)
+            EXPECT_EQ(RequestBlock.ValueReal, 25.5) << c.what;
+        RequestBlock.ValueReal = 0;
+    }
+}
+
+TEST_F(EngineTest, ACancelledRequestReportsNothing)
+{
+    // Its late answer arrives while nothing is asked, after the next request
+    // has had its own answer.
+    device.AddFault(TSimFault::Late(500));
+    ReadFloat();
+    Run(100);
+    MainForm->CancelRequest();
+    EXPECT_EQ(LinkState.LinkBusy, 0);
+    ReadFloat();
+    Run(5000);
+    EXPECT_EQ(outcomes, (std::vector<Outcome>{{8, 100}}));
+
+    // Cancelled between a timeout and its re-send: no re-send, no outcome.
+    outcomes.clear();
+    sends.clear();
+    device.AddFault(TSimFault::Silent(3));
+    const qint64 start = VirtualTime::Now();
+    ReadFloat();
+    Run(1205);
+    MainForm->CancelRequest();
+    Run(10000);
+    EXPECT_EQ(sends, (std::vector<qint64>{start}));
+    EXPECT_TRUE(outcomes.empty());
+}
+
+TEST_F(EngineTest, TheNextStepSendsFromInsideTheOutcome)
+{
+    // An operation sends its next request from its step routine, inside the
+    // receive event of the previous answer.
+    next = [this] {
+        next = [] {};
+        ReadFloat(101, 2, 1);
+    };
+    ReadFloat();
+    Run(5000);
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[1].result, 8);
+    EXPECT_EQ(sends.size(), 2u);
+    EXPECT_EQ(device.Log().back().Param, 101);
+    EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
+}
