@@ -109,7 +109,6 @@ void TMainForm::ZpracujPrikaz()
     Timer1->SetEnabled(false);
     Timer4->SetEnabled(false);
     AwaitingAnswer = false;
-    LinkState.ResultCode = 0;
     LinkState.ResultCode = DecodeAnswer();
     LinkState.LinkBusy = 0;
     LinkState.AnswerComplete = 0;

@@ -2,74 +2,84 @@
 
 TQtSerialLine::TQtSerialLine(QObject* parent) : TSerialLine(parent)
 {
-    connect(&port_, &QSerialPort::readyRead, this, &TSerialLine::DataArrived);
-    connect(&port_, &QSerialPort::errorOccurred, this, &TQtSerialLine::PortError);
 }
 
 bool TQtSerialLine::Open(const QString& device, QString& error, bool& permissionDenied)
 {
-    if (port_.isOpen())
-        port_.close();
+    Close();
+    port_ = new QSerialPort(this);
+    connect(port_, &QSerialPort::readyRead, this, &TSerialLine::DataArrived);
+    connect(port_, &QSerialPort::errorOccurred, this, &TQtSerialLine::PortError);
     // A full path is used as it stands, so any device (a pseudo-terminal,
     // /dev/serial/by-id/...) can serve as a port.
-    port_.setPortName(device);
-    if (port_.open(QIODevice::ReadWrite)) {
+    port_->setPortName(device);
+    if (port_->open(QIODevice::ReadWrite)) {
         error.clear();
         permissionDenied = false;
         return true;
     }
-    permissionDenied = port_.error() == QSerialPort::PermissionError;
-    error = port_.errorString();
-    port_.clearError();
+    permissionDenied = port_->error() == QSerialPort::PermissionError;
+    error = port_->errorString();
+    Close();
     return false;
 }
 
 void TQtSerialLine::Close()
 {
-    if (port_.isOpen())
-        port_.close();
-    port_.clearError();
+    if (!port_)
+        return;
+    port_->disconnect(this);
+    port_->close();
+    // Closing may come from inside one of the port's own signals.
+    port_->deleteLater();
+    port_ = nullptr;
 }
 
 bool TQtSerialLine::IsOpen() const
 {
-    return port_.isOpen();
+    return port_ && port_->isOpen();
 }
 
 bool TQtSerialLine::SetLine(int baud, TLineParity parity)
 {
+    if (!IsOpen())
+        return false;
     const QSerialPort::Parity qtParity = parity == TLineParity::Odd    ? QSerialPort::OddParity
                                          : parity == TLineParity::Even ? QSerialPort::EvenParity
                                                                        : QSerialPort::NoParity;
-    const bool ok = port_.setBaudRate(baud) && port_.setDataBits(QSerialPort::Data8) &&
-                    port_.setParity(qtParity) && port_.setStopBits(QSerialPort::OneStop) &&
-                    port_.setFlowControl(QSerialPort::NoFlowControl);
-    port_.clearError();
+    const bool ok = port_->setBaudRate(baud) && port_->setDataBits(QSerialPort::Data8) &&
+                    port_->setParity(qtParity) && port_->setStopBits(QSerialPort::OneStop) &&
+                    port_->setFlowControl(QSerialPort::NoFlowControl);
+    port_->clearError();
     return ok;
 }
 
 bool TQtSerialLine::SetRts(bool on)
 {
-    const bool ok = port_.setRequestToSend(on);
-    port_.clearError();
+    if (!IsOpen())
+        return false;
+    const bool ok = port_->setRequestToSend(on);
+    port_->clearError();
     return ok;
 }
 
 bool TQtSerialLine::SetDtr(bool on)
 {
-    const bool ok = port_.setDataTerminalReady(on);
-    port_.clearError();
+    if (!IsOpen())
+        return false;
+    const bool ok = port_->setDataTerminalReady(on);
+    port_->clearError();
     return ok;
 }
 
 std::optional<unsigned> TQtSerialLine::ModemLines() const
 {
-    if (!port_.isOpen())
+    if (!IsOpen())
         return 0u;
-    port_.clearError();
-    const QSerialPort::PinoutSignals pins = port_.pinoutSignals();
-    if (port_.error() != QSerialPort::NoError) {
-        port_.clearError();
+    port_->clearError();
+    const QSerialPort::PinoutSignals pins = port_->pinoutSignals();
+    if (port_->error() != QSerialPort::NoError) {
+        port_->clearError();
         return std::nullopt;
     }
     unsigned lines = 0;
@@ -86,24 +96,30 @@ std::optional<unsigned> TQtSerialLine::ModemLines() const
 
 void TQtSerialLine::Purge()
 {
-    port_.clear(QSerialPort::AllDirections);
-    port_.clearError();
+    if (!IsOpen())
+        return;
+    port_->clear(QSerialPort::AllDirections);
+    port_->clearError();
 }
 
 qint64 TQtSerialLine::Write(const QByteArray& bytes)
 {
-    return port_.write(bytes);
+    if (!IsOpen())
+        return -1;
+    return port_->write(bytes);
 }
 
 QByteArray TQtSerialLine::ReadAll()
 {
-    return port_.readAll();
+    if (!IsOpen())
+        return {};
+    return port_->readAll();
 }
 
 void TQtSerialLine::PortError(QSerialPort::SerialPortError error)
 {
     // A resource error on an open port means the device is gone (a USB
     // adapter pulled out); other errors are reported where they happen.
-    if (error == QSerialPort::ResourceError && port_.isOpen())
+    if (error == QSerialPort::ResourceError && IsOpen())
         emit LineLost();
 }

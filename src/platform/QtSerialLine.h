@@ -24,5 +24,7 @@ public:
 private:
     void PortError(QSerialPort::SerialPortError error);
 
-    mutable QSerialPort port_;
+    // A fresh port object for every opening: one that was closed and opened
+    // again can refuse line settings it accepted before.
+    QSerialPort* port_ = nullptr;
 };

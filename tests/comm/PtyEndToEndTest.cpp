@@ -32,9 +32,12 @@ TEST(PtyEndToEnd, ReadsThroughAPseudoTerminal)
     EXPECT_EQ(SettingsForm->SerPortStatusBar->currentMessage(),
               "/dev/tavro02-no-such-port serial port cannot be connected.");
 
-    SettingsForm->PortConnectCmBx->setCurrentIndex(4);
-    SettingsForm->PortConnectCmBxChange(SettingsForm->PortConnectCmBx);
-    ASSERT_TRUE(MainForm->CommPortDriver->Connected());
+    // Connected, disconnected and connected again, as the operator may.
+    for (int index : {4, 0, 4}) {
+        SettingsForm->PortConnectCmBx->setCurrentIndex(index);
+        SettingsForm->PortConnectCmBxChange(SettingsForm->PortConnectCmBx);
+    }
+    ASSERT_TRUE(MainForm->CommPortDriver->Connected()) << SettingsForm->SerPortStatusBar->toolTip().toStdString();
     EXPECT_EQ(SettingsForm->SerPortStatusBar->currentMessage(),
               pty.SlavePath() + " serial port successfully connected.");
     EXPECT_FALSE(MainForm->CommPortDriver->CheckLineStatus);

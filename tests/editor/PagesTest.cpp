@@ -15,6 +15,8 @@
 #include <QMap>
 #include <QRadioButton>
 #include <QTextEdit>
+#include "support/NoSerialPorts.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +25,7 @@ class PagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        UseNoSerialPorts();
         ResetProgramState();
         CreateForms();
         StartUp();

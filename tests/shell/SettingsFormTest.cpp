@@ -5,6 +5,7 @@
 #include "platform/CommPortDriver.h"
 #include "platform/Controls.h"
 #include "shell/MainForm.h"
+#include "shell/Program.h"
 #include "shell/SettingsForm.h"
 #include "support/MessageBoxScript.h"
 
@@ -65,8 +66,7 @@ protected:
     {
         ResetProgramState();
         VirtualTime::Enable();
-        MainForm = new TMainForm;
-        SettingsForm = new TSettingsForm(MainForm);
+        CreateForms();
         form = SettingsForm;
         simLine = new TSimLine(&device);
         Driver()->SetLine(simLine);
@@ -74,9 +74,7 @@ protected:
     }
     ~SettingsFormTest() override
     {
-        delete MainForm;
-        MainForm = nullptr;
-        SettingsForm = nullptr;
+        DestroyForms();
         VirtualTime::Disable();
     }
 

@@ -5,6 +5,7 @@
 #include "shell/PrubehForm.h"
 #include "shell/SplForm.h"
 #include "support/MessageBoxScript.h"
+#include "support/NoSerialPorts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,6 +19,7 @@ class SmallWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        UseNoSerialPorts();
         ResetProgramState();
         CreateForms();
         StartUp();

@@ -5,6 +5,7 @@
 #include "shell/Program.h"
 #include "shell/PrubehForm.h"
 #include "support/MessageBoxScript.h"
+#include "support/NoSerialPorts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,6 +23,7 @@ class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        UseNoSerialPorts();
         ResetProgramState();
         CreateForms();
         StartUp();
