@@ -187,7 +187,9 @@ void TMainForm::PresetDefaultAfterUnfinishedWrite()
 
 void TMainForm::HandOverAfterIdentification()
 {
-    if (ProcessRecord.PendingProcess == 0) {
+    // An operation without a step routine cannot go on: end it rather than
+    // leave the window locked.
+    if (ProcessRecord.PendingProcess == 0 || !StepRoutines.count(ProcessRecord.PendingProcess)) {
         AbortIdentification();
         return;
     }
@@ -280,6 +282,7 @@ void TMainForm::HandOverAfterIdentification()
 
 void TMainForm::AbortIdentification()
 {
+    CancelRequest();
     RVCVar2RVCPomVar();
     if (MonitorActive)
         MonStopBtnClick(this);

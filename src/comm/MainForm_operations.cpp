@@ -65,6 +65,7 @@ void TMainForm::ErrorRWP52(bool writing)
         if (ProcessRecord.PendingProcess == prMonitoring) {
             PrintMonMemo("  Communication Port is not connected.");
             PrintMonMemo(" ");
+            CancelRequest();
             LinkState.LinkBusy = 0;
             HoldDispatch = 0;
             MonStopBtnClick(this);
@@ -92,6 +93,7 @@ void TMainForm::ErrorRWP52(bool writing)
         PrintMonMemo(QStringLiteral("  Address: %1, ERROR! Communication with the Transmitter was not established!")
                          .arg(Tag(SettingsForm->DAEdt)));
         PrintMonMemo(" ");
+        CancelRequest();
         LinkState.LinkBusy = 0;
         HoldDispatch = 0;
         RVCVar2RVCPomVar();

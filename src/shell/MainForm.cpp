@@ -46,6 +46,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     Timer5 = new TTimer(this, 400, true);
     NastTmr = new TTimer(this, 200, true);
     NastTmr->OnTimer = [this] { NastTmrTimer(); };
+    StepRoutines[prIdentification] = [this] { ReadVyrCisloPom(); };
     MonitorTimer = new TTimer(this, 2000, false);
     MonPeriodTimer = new TTimer(this, 300000, false);
     InitRequestEngine();
