@@ -5,28 +5,16 @@
 #include "shell/PrubehForm.h"
 #include "shell/SettingsForm.h"
 #include "support/MessageBoxScript.h"
-#include "support/NoSerialPorts.h"
+#include "support/StartedProgram.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
-class OperationsTest : public ::testing::Test {
+class OperationsTest : public StartedProgram {
 protected:
-    void SetUp() override
-    {
-        UseNoSerialPorts();
-        ResetProgramState();
-        VirtualTime::Enable(100000);
-        CreateForms();
-        StartUp();
-    }
-    void TearDown() override
-    {
-        DestroyForms();
-        VirtualTime::Disable();
-    }
+    OperationsTest() : StartedProgram(true) {}
     // Counts the entries of an operation's step routine.
     int& Count(int process)
     {

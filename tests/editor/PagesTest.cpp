@@ -15,23 +15,13 @@
 #include <QMap>
 #include <QRadioButton>
 #include <QTextEdit>
-#include "support/NoSerialPorts.h"
+#include "support/StartedProgram.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class PagesTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        UseNoSerialPorts();
-        ResetProgramState();
-        CreateForms();
-        StartUp();
-    }
-    void TearDown() override { DestroyForms(); }
-};
+class PagesTest : public StartedProgram {};
 
 struct TControl {
     const char* page;

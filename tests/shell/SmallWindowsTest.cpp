@@ -5,7 +5,7 @@
 #include "shell/PrubehForm.h"
 #include "shell/SplForm.h"
 #include "support/MessageBoxScript.h"
-#include "support/NoSerialPorts.h"
+#include "support/StartedProgram.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,17 +15,7 @@
 
 namespace {
 
-class SmallWindowsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        UseNoSerialPorts();
-        ResetProgramState();
-        CreateForms();
-        StartUp();
-    }
-    void TearDown() override { DestroyForms(); }
-};
+class SmallWindowsTest : public StartedProgram {};
 
 TEST_F(SmallWindowsTest, EscOnTheProgressWindowBreaksOnlyARunningOperation)
 {

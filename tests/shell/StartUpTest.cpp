@@ -5,7 +5,7 @@
 #include "shell/Program.h"
 #include "shell/PrubehForm.h"
 #include "support/MessageBoxScript.h"
-#include "support/NoSerialPorts.h"
+#include "support/StartedProgram.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,16 +19,8 @@
 
 namespace {
 
-class StartUpTest : public ::testing::Test {
+class StartUpTest : public StartedProgram {
 protected:
-    void SetUp() override
-    {
-        UseNoSerialPorts();
-        ResetProgramState();
-        CreateForms();
-        StartUp();
-    }
-    void TearDown() override { DestroyForms(); }
 
     // Sends the window manager's close request; true when the window agreed.
     bool RequestClose()

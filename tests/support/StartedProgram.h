@@ -1,0 +1,36 @@
+#pragma once
+// A fixture for window tests: the program's ten windows, created and started
+// up as the program does (with no serial port to find), and destroyed after
+// the test.
+
+#include "model/Definice.h"
+#include "platform/Clock.h"
+#include "shell/Program.h"
+#include "support/NoSerialPorts.h"
+
+#include <gtest/gtest.h>
+
+class StartedProgram : public ::testing::Test {
+protected:
+    // withVirtualTime: timers run on VirtualTime, started before the windows.
+    explicit StartedProgram(bool withVirtualTime = false) : virtualTime_(withVirtualTime) {}
+
+    void SetUp() override
+    {
+        UseNoSerialPorts();
+        ResetProgramState();
+        if (virtualTime_)
+            VirtualTime::Enable(100000);
+        CreateForms();
+        StartUp();
+    }
+    void TearDown() override
+    {
+        DestroyForms();
+        if (virtualTime_)
+            VirtualTime::Disable();
+    }
+
+private:
+    bool virtualTime_;
+};
