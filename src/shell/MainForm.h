@@ -69,6 +69,25 @@ public:
 
     QLabel* TestLabel;      // hidden; measures text widths
 
+    // ---- Editor: lists, display of a configuration, model-dependent controls
+    void FillInputRangeList(uint8_t typeIndex, uint8_t rangeIndex);
+    void FillConnectionList(uint8_t rangeCode);
+    // Puts ConfigRecord on the Input, Output and Information pages; true when
+    // the record was corrupt (the default configuration, where one could be
+    // made, is then shown instead).
+    bool ShowConfigOnForm();
+    void ShowInfoPage();
+    void ShowOutputRange();
+    void ShowPvUnits();
+    // The four values in the display unit of the output range.
+    void SelectedOutRangeDraw(uint8_t unitCode, double nominalLow, double nominalHigh, double selectedLow,
+                              double selectedHigh);
+    void InpFilter50RBtnClick(QObject* sender);
+    void UpdateComparatorControls(uint8_t& switches, double& level1, double& hysteresis1, double& level2,
+                                  double& hysteresis2, bool writeBack);
+    void ShowModelPicture(uint8_t typeIndex);
+    void ApplyModelCapabilities(int typeIndex, int firmwareIndex);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
