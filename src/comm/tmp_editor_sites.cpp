@@ -1,3 +1,0 @@
-#include "shell/MainForm.h"
-void TMainForm::ApplyModelCapabilities(int, int) {}
-bool TMainForm::ShowConfigOnForm() { return false; }
