@@ -9,7 +9,6 @@
 #include "model/ModelTables.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
-#include "shell/MakerInfo.h"
 #include "shell/PrubehForm.h"
 #include "shell/Retezce.h"
 #include "shell/SettingsForm.h"
@@ -35,12 +34,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     Ui::TToolsPage::setupUi(TabSheet8);
     Ui::TMonitorPage::setupUi(TabSheet9);
 
-    MakerNameLbl->setText(MakerInfo.name);
-    MakerStreetLbl->setText(MakerInfo.street);
-    MakerTownLbl->setText(MakerInfo.town);
-    MakerCountryLbl->setText(MakerInfo.country);
-    MakerEmailLbl->setText(MakerInfo.email);
-    MakerWwwLbl->setText(MakerInfo.web);
+    ShowMakerInfo(MakerNameLbl, MakerStreetLbl, MakerTownLbl, MakerCountryLbl, MakerEmailLbl, MakerWwwLbl);
 
     Timer1 = new TTimer(this, 1200, false);
     Timer2 = new TTimer(this, 1000, true);

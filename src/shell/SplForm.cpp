@@ -13,19 +13,24 @@ void SetLinkColour(QLabel* label, bool hot)
     label->setStyleSheet(hot ? "color: red;" : "color: blue;");
 }
 
+void ShowMakerInfo(QLabel* name, QLabel* street, QLabel* town, QLabel* country, QLabel* email, QLabel* web)
+{
+    name->setText(MakerInfo.name);
+    street->setText(MakerInfo.street);
+    town->setText(MakerInfo.town);
+    country->setText(MakerInfo.country);
+    email->setText(MakerInfo.email);
+    web->setText(MakerInfo.web);
+    SetLinkColour(email, false);
+    SetLinkColour(web, false);
+}
+
 TSplForm::TSplForm(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    MakerNameLbl->setText(MakerInfo.name);
-    MakerStreetLbl->setText(MakerInfo.street);
-    MakerTownLbl->setText(MakerInfo.town);
-    MakerCountryLbl->setText(MakerInfo.country);
-    MakerEmailLbl->setText(MakerInfo.email);
-    MakerWwwLbl->setText(MakerInfo.web);
-    SetLinkColour(MakerEmailLbl, false);
-    SetLinkColour(MakerWwwLbl, false);
+    ShowMakerInfo(MakerNameLbl, MakerStreetLbl, MakerTownLbl, MakerCountryLbl, MakerEmailLbl, MakerWwwLbl);
     setMouseTracking(true);
     for (QLabel* link : {MakerEmailLbl, MakerWwwLbl}) {
         link->setMouseTracking(true);
