@@ -224,6 +224,13 @@ bool SaveConfigFile(QString& name)
         }
     }
 
+    // A file the operator may not write stays as it is: the replacement below
+    // would otherwise put a new file in its place.
+    if (QFileInfo::exists(name) && !QFileInfo(name).isWritable()) {
+        name = QStringLiteral("Configuration was not saved, cannot open file: '%1'.").arg(name);
+        return true;
+    }
+
     // Written beside the target and put in its place only when complete, so a
     // failed write never destroys the file that was there. Unbuffered, so that
     // a short write (a full disk) shows in write()'s count: a buffered flush

@@ -16,7 +16,7 @@ struct FieldCase {
 
 #define FIELD(member, offset, size)                                                            \
     FieldCase{#member, offset, size,                                                           \
-              [](TConfigRecord& r) { std::memset(&r.member, 0xA5, sizeof r.member); },         \
+              [](TConfigRecord& r) { std::memset(static_cast<void*>(&r.member), 0xA5, sizeof r.member); },         \
               sizeof(TConfigRecord{}.member)}
 
 // Offsets and sizes as the record layout table gives them.
