@@ -230,6 +230,8 @@ void TMainForm::EnableControls(bool enable)
 void TMainForm::EndOperation()
 {
     HoldDispatch = 0;
+    // An outcome held while the operation's question was open ends with it.
+    HeldAnswer = 0;
     RVCVar2RVCPomVar();
     // No late answer, timeout or re-send of this operation may reach the next.
     CancelRequest();

@@ -94,10 +94,15 @@ void TSplForm::mouseMoveEvent(QMouseEvent* event)
 bool TSplForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        const bool link = watched == MakerEmailLbl || watched == MakerWwwLbl;
         if (watched == MakerEmailLbl)
             MakerEmailLblMouseMove(watched);
         else if (watched == MakerWwwLbl)
             MakerWwwLblMouseMove(watched);
+        // A label passes a move it does not use on to the box, whose own
+        // move handler would turn both links blue again.
+        if (link && event->type() == QEvent::MouseMove)
+            return true;
     } else if (event->type() == QEvent::MouseButtonRelease &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == MakerEmailLbl)

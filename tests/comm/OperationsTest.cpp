@@ -163,6 +163,27 @@ TEST_F(OperationsTest, OnceContinuationSetsProcessAndStepAndAJumpMakesItDue)
     EXPECT_EQ(TmrReqRec.Kind, 0);
 }
 
+TEST_F(OperationsTest, AnAnswerHeldByABrokenOperationNeverReachesTheNextOne)
+{
+    int& entered = Count(prReadConfig);
+    MessageBoxScript boxes;
+    int esc = Qt::Key_Escape;
+    ProcessRecord.Process = prReadConfig;
+    boxes.Answer(mrYes, [this] { MainForm->VyberProces(); }); // held, then the operation is broken off
+    MainForm->FormKeyDown(MainForm, esc, {});
+    EXPECT_EQ(ProcessRecord.Process, 0);
+
+    // The next operation waits for its first answer; the operator goes on
+    // after the Esc question.
+    ProcessRecord.Process = prReadConfig;
+    ProcessRecord.State = 10;
+    boxes.Answer(mrNo);
+    esc = Qt::Key_Escape;
+    MainForm->FormKeyDown(MainForm, esc, {});
+    EXPECT_EQ(entered, 0);
+    EXPECT_EQ(boxes.Pending(), 0);
+}
+
 TEST_F(OperationsTest, UnlockingWithoutAConfigurationKeepsItsCommandsDisabled)
 {
     MainForm->EnableControls(false);

@@ -82,6 +82,22 @@ TEST_F(SmallWindowsTest, AboutBoxShowsTheVersionAndOpensOnlyOnce)
     EXPECT_FALSE(SplForm->isVisible());
 }
 
+TEST_F(SmallWindowsTest, LinkLabelsLightUpUnderThePointer)
+{
+    SplForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(SplForm));
+    QLabel* email = SplForm->MakerEmailLbl;
+    QLabel* web = SplForm->MakerWwwLbl;
+    auto colours = [&] { return email->styleSheet().toStdString() + " / " + web->styleSheet().toStdString(); };
+    QTest::mouseMove(email, email->rect().center());
+    EXPECT_EQ(colours(), "color: red; / color: blue;");
+    QTest::mouseMove(web, web->rect().center());
+    EXPECT_EQ(colours(), "color: blue; / color: red;");
+    QTest::mouseMove(SplForm, QPoint(2, web->geometry().center().y())); // the box's margin
+    EXPECT_EQ(colours(), "color: blue; / color: blue;");
+    SplForm->hide();
+}
+
 TEST_F(SmallWindowsTest, SignDialogKeepsItsLimitsAndTexts)
 {
     EXPECT_EQ(PodpisForm->PodpisNstEdt->maxLength(), 30);
