@@ -3,6 +3,7 @@
 // of the subsystem they serve (shell/MainForm*.cpp, comm/MainForm_*.cpp,
 // editor/MainForm_*.cpp, monitoring/MainForm_*.cpp).
 
+#include "comm/Transfer.h"
 #include "platform/Clock.h"
 #include "ui_InfoPage.h"
 #include "ui_InputPage.h"
@@ -89,6 +90,21 @@ public:
     // ---- Editor (temporary) --------
     void ApplyModelCapabilities(int typeIndex, int firmwareIndex);
     bool ShowConfigOnForm();
+    void ShowInfoPage();
+
+    // ---- Configuration transfer (comm/MainForm_transfer.cpp) ----------------
+    void PrevodnikLoadBtnClick(QObject* sender);
+    void PrevodnikSaveBtnClick(QObject* sender);
+    void ReadConfMnuClick(QObject* sender);
+    void WriteConfMnuClick(QObject* sender);
+    void ReadWritePrev();
+    // A write that never reached the transmitter gets its old change date
+    // back.
+    void ForgetUnstartedWrite();
+    // The write is complete (the mark is cleared): ends it as a successful
+    // one, without the message.
+    void EndWrittenTransfer();
+    bool TransferWritten = false;
 
     // ---- Diagnostics and monitoring ----------------------------------------------
     void MonStopBtnClick(QObject* sender);
@@ -143,6 +159,15 @@ private:
     void HandOverAfterIdentification();
     void AbortIdentification();
     void InitRequestEngine();
+    void InitTransfer();
+    void ShowTransferredValue(const TTransferStep& step);
+    void EndTransfer(bool complete);
+    TTransferTarget TransferTarget;
+    std::vector<TTransferStep> TransferPlan;
+    size_t TransferAt = 0;
+    TTransferHeld TransferHeld;
+    double ChangeDateBeforeWrite = 0;
+    bool WriteNotStarted = false;
     bool AwaitingAnswer = false; // a frame was sent and its answer is due
     int RequestSerial = 0;       // changes when an open request is cancelled
 
