@@ -242,8 +242,10 @@ void TMainForm::EndOperation()
     HoldDispatch = 0;
     // A read broken off keeps nothing of what it read: the record stays the
     // configuration the pages show.
-    if (ProcessRecord.Process == prReadConfig)
+    if (ProcessRecord.Process == prReadConfig) {
         ConfigRecord = ConfigBackup;
+        ShowInfoPage(); // the labels a read fills as it goes
+    }
     ForgetUnstartedWrite();
     RVCVar2RVCPomVar();
     // No late answer, timeout or re-send of this operation may reach the next.

@@ -3,6 +3,8 @@
 // walks the parameters of comm/Transfer.
 
 #include "comm/Transfer.h"
+#include "editor/Undo.h"
+#include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
 #include "platform/Controls.h"
@@ -20,24 +22,6 @@ namespace {
 int CollectConfigForWrite()
 {
     return 0;
-}
-
-// The configuration as it was before a read goes on the undo stack.
-void PushUndoBeforeRead(const TConfigRecord& before)
-{
-    if (ConfigUndoCount < ConfigUndoDepth)
-        ++ConfigUndoCount;
-    for (int i = ConfigUndoCount - 1; i > 0; --i)
-        ConfigUndoStack[i] = ConfigUndoStack[i - 1];
-    ConfigUndoStack[0] = before;
-}
-
-// A read replaces the configuration: the points the linearisation window
-// held for the old one are forgotten.
-void EmptyPointTables()
-{
-    PoleLnTb.Count = 0;
-    PoleKPoln.Count = 0;
 }
 
 } // namespace
@@ -189,8 +173,9 @@ void TMainForm::EndTransfer(bool complete)
     ShowInfoPage();
     if (!writing) {
         NoConfiguration = 0;
-        EmptyPointTables();
-        PushUndoBeforeRead(ConfigBackup);
+        EmptyPoleLnTb();
+        EmptyPoleKPoln();
+        PushUndo(ConfigBackup);
         ConfigLoading = 1;
         ShowConfigOnForm();
         ConfigLoading = 0;

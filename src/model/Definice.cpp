@@ -29,6 +29,8 @@ uint8_t MonitorActive = 0;
 TLinPom LinPom;
 TPoleLnTb PoleLnTb;
 TPoleKPoln PoleKPoln;
+uint8_t RangeComboMap[nNumOfInpRange] = {};
+uint8_t ConnectionComboMap[nNumOfConnections] = {};
 TStdLinWork StdLinWork;
 
 TSensorConnectionRecord SensorConnectionTable[nNumOfConnections + 1];
@@ -68,6 +70,10 @@ void ResetProgramState()
     LinPom = TLinPom{};
     PoleLnTb = TPoleLnTb{};
     PoleKPoln = TPoleKPoln{};
+    for (auto& v : RangeComboMap)
+        v = 0;
+    for (auto& v : ConnectionComboMap)
+        v = 0;
     for (auto& r : SensorConnectionTable)
         r = TSensorConnectionRecord{};
     for (auto& r : InputRangeTable)

@@ -165,6 +165,10 @@ struct TPoleKPoln {
 };
 extern TPoleKPoln PoleKPoln;
 
+// ---- Editor lists: list item k shows table row map[k] (1-based) -----------
+extern uint8_t RangeComboMap[nNumOfInpRange];         // input-range list -> InputRangeTable
+extern uint8_t ConnectionComboMap[nNumOfConnections]; // connection list -> SensorConnectionTable
+
 // ---- Model tables, built at start-up (ModelTables.h), read-only afterwards --
 // Indexes are 1-based (row 0 unused) except the unit slots 0..255.
 extern TSensorConnectionRecord SensorConnectionTable[nNumOfConnections + 1];

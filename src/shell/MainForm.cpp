@@ -2,7 +2,9 @@
 // question, Esc and the page-change guard.
 
 #include "shell/MainForm.h"
+#include "editor/ProgramChange.h"
 #include "linearisation/LinearForm.h"
+#include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/ModelTables.h"
 #include "platform/Controls.h"
@@ -67,6 +69,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     connect(KonecMnu, &QAction::triggered, this, &QWidget::close);
     connect(OAplikaciMnu, &QAction::triggered, this, [this] { OAplikaciMnuClick(OAplikaciMnu); });
     connect(OptionsMnu, &QAction::triggered, this, [this] { OptionsMnuClick(OptionsMnu); });
+    connect(InpFilter50RBtn, &QAbstractButton::clicked, this, [this] { InpFilter50RBtnClick(InpFilter50RBtn); });
+    connect(InpFilter60RBtn, &QAbstractButton::clicked, this, [this] { InpFilter50RBtnClick(InpFilter60RBtn); });
 
     // Key preview: the main window sees every key before its focused control.
     qApp->installEventFilter(this);
@@ -126,6 +130,7 @@ void TMainForm::Environment_ReInit()
     ReInitLinearisationWindow();
     ReInitGraphWindow();
     UnsavedChanges = 0;
+    ShowPvUnits();
     ReInitMonitoringWindows();
     ReInitSerialPort();
     ReInitCapabilities();
@@ -181,7 +186,16 @@ void TMainForm::ReInitPlacement()
 
 void TMainForm::ReInitEditorSelections()
 {
-    // The editor's lists are not built yet.
+    // Nothing is selected until a configuration arrives; the Tags hold no
+    // item the program showed.
+    ProgramChange({PripojeniCB}, [this] { PripojeniCB->setCurrentIndex(-1); }, [this] { SetTag(PripojeniCB, -100); });
+    FillInputRangeList(1, 1);
+    ProgramChange({ZaklRozsahCB}, [this] { ZaklRozsahCB->setCurrentIndex(-1); },
+                  [this] { SetTag(ZaklRozsahCB, -100); });
+    ProgramChange({MC1smyslCB, MC2smyslCB}, [this] {
+        MC1smyslCB->setCurrentIndex(-1);
+        MC2smyslCB->setCurrentIndex(-1);
+    });
 }
 
 void TMainForm::ReInitDirectories()
@@ -200,8 +214,8 @@ void TMainForm::ReInitCaptions()
 void TMainForm::ReInitLinearisationWindow()
 {
     LinPom.CjXUnit = 0;
-    PoleLnTb.Count = 0;
-    PoleKPoln.Count = 0;
+    EmptyPoleLnTb();
+    EmptyPoleKPoln();
 }
 
 void TMainForm::ReInitGraphWindow()
@@ -237,7 +251,7 @@ void TMainForm::OptionsMnuClick(QObject*)
 
 void TMainForm::ReInitCapabilities()
 {
-    // The capability rules of the models are not built yet.
+    ApplyModelCapabilities(RVCVar.TypeIndex, RVCVar.FirmwareIndex);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

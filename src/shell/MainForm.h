@@ -87,11 +87,6 @@ public:
     void RVCPomVar2RVCVar();
     void RVCVar2RVCPomVar();
 
-    // ---- Editor (temporary) --------
-    void ApplyModelCapabilities(int typeIndex, int firmwareIndex);
-    bool ShowConfigOnForm();
-    void ShowInfoPage();
-
     // ---- Configuration transfer (comm/MainForm_transfer.cpp) ----------------
     void PrevodnikLoadBtnClick(QObject* sender);
     void PrevodnikSaveBtnClick(QObject* sender);
@@ -130,6 +125,25 @@ public:
 
     // ---- Options dialog ------------------------------------------------------
     void OptionsMnuClick(QObject* sender);
+
+    // ---- Editor: lists, display of a configuration, model-dependent controls
+    void FillInputRangeList(uint8_t typeIndex, uint8_t rangeIndex);
+    void FillConnectionList(uint8_t rangeCode);
+    // Puts ConfigRecord on the Input, Output and Information pages; true when
+    // the record was corrupt (the default configuration, where one could be
+    // made, is then shown instead).
+    bool ShowConfigOnForm();
+    void ShowInfoPage();
+    void ShowOutputRange();
+    void ShowPvUnits();
+    // The four values in the display unit of the output range.
+    void SelectedOutRangeDraw(uint8_t unitCode, double nominalLow, double nominalHigh, double selectedLow,
+                              double selectedHigh);
+    void InpFilter50RBtnClick(QObject* sender);
+    void UpdateComparatorControls(uint8_t& switches, double& level1, double& hysteresis1, double& level2,
+                                  double& hysteresis2, bool writeBack);
+    void ShowModelPicture(uint8_t typeIndex);
+    void ApplyModelCapabilities(int typeIndex, int firmwareIndex);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

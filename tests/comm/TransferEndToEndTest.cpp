@@ -239,7 +239,6 @@ TEST_F(TransferEndToEnd, EachGenerationIsReadFieldByFieldInItsOrder)
     for (const Generation& g : kGenerations) {
         SCOPED_TRACE(g.firmware);
         Start(g.profile());
-        const TConfigRecord before = ConfigRecord;
         PoleLnTb.Count = 5;
         PoleKPoln.Count = 3;
         MessageBoxScript boxes;
@@ -254,8 +253,7 @@ TEST_F(TransferEndToEnd, EachGenerationIsReadFieldByFieldInItsOrder)
         EXPECT_EQ(NoConfiguration, 0);
         EXPECT_EQ(UnsavedChanges, 0);
         EXPECT_EQ(ConfigSource, csTransmitter);
-        EXPECT_EQ(ConfigUndoCount, 1);
-        EXPECT_EQ(ConfigUndoStack[0], before);
+        EXPECT_EQ(ConfigUndoCount, 0); // there was no configuration to go back to
         EXPECT_EQ(PoleLnTb.Count, 0);
         EXPECT_EQ(PoleKPoln.Count, 0);
         EXPECT_EQ(FirmwareVersionTable[RVCVar.FirmwareIndex], g.firmware);
@@ -287,9 +285,6 @@ void EditRecord()
     const TInputRangeRecord* range = InputRange(RVCPomVar.RangeIndex);
     if (range && range->AllowedConnections.Contains(2))
         r.ConnCode = 2;
-    r.DisplayScale = 1.0;
-    for (int k = 0; k < 4; ++k)
-        r.LinCoef[k][3] = 0.1 * (k + 1) + 1.0 / 3.0;
     r.RangeLow = -50.0;
     r.RangeHigh = 250.25;
     r.CorrLow = 1.0;
@@ -300,11 +295,9 @@ void EditRecord()
     r.Comp2Level = -20.3;
     r.Comp2Hyst = 1.25;
     r.AddrParity = 0xC5;
-    r.BaudCode = 12;
+    r.BaudCode = 7;
     r.CjTemp = 22.5;
     r.UnitCode = 33;
-    r.CjPoly[1] = 1e-4;
-    r.CjPoly[2] = -3.3e-8;
     r.LeadRes1 = 1.75;
     r.LeadRes2 = 2.25;
     r.OutGain = 1.01;
@@ -354,21 +347,28 @@ TEST_F(TransferEndToEnd, AWriteReadBackGivesWhatWasWritten)
         EXPECT_EQ(uint8_t(last->Value.at(0)), flags & ~0x20);
         EXPECT_EQ(Sim().Params().Int(111), flags & ~0x20);
         EXPECT_EQ(Sim().Params().Int(113), comparators ? 3 : 0);
+        // The tables are the factory ones of the range (the pages would put
+        // them back otherwise): what the transmitter holds is what was sent.
+        for (int row = 0; row < 9; ++row)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_WIRE(Sim().Params().Floats(50, row)[k], ConfigRecord.LinCoef[k][row]);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_WIRE(Sim().Params().Floats(70)[k], ConfigRecord.CjPoly[k]);
         EXPECT_EQ(UnsavedChanges, 0);
         EXPECT_EQ(ConfigSource, csTransmitter);
         EXPECT_EQ(ProcessRecord.Process, 0);
         EXPECT_GT(ConfigRecord.ChangeDate, 40000.0);
 
+        const TConfigRecord beforeRead = ConfigRecord;
         TConfigRecord written = ConfigRecord;
         if (!comparators)
             written.CompFlags = 0;
         device->ClearLog();
         Read();
+        EXPECT_EQ(ConfigUndoCount, 1);
+        EXPECT_EQ(ConfigUndoStack[0], beforeRead); // the configuration before the read
         const TConfigRecord& r = ConfigRecord;
         EXPECT_EQ(r.ConnCode, written.ConnCode);
-        EXPECT_WIRE(r.DisplayScale, written.DisplayScale);
-        for (int k = 0; k < 4; ++k)
-            EXPECT_WIRE(r.LinCoef[k][3], written.LinCoef[k][3]);
         EXPECT_WIRE(r.RangeLow, written.RangeLow);
         EXPECT_NEAR(r.RangeHigh, written.RangeHigh, 1e-4);
         const double corrTolerance = g.firmware < 170 ? 1e-3 : 1e-6;
@@ -382,7 +382,6 @@ TEST_F(TransferEndToEnd, AWriteReadBackGivesWhatWasWritten)
         EXPECT_EQ(r.BaudCode, written.BaudCode);
         EXPECT_NEAR(r.CjTemp, written.CjTemp, 0.01);
         EXPECT_EQ(r.UnitCode, written.UnitCode);
-        EXPECT_WIRE(r.CjPoly[2], written.CjPoly[2]);
         EXPECT_WIRE(r.LeadRes1, written.LeadRes1);
         EXPECT_LE(std::fabs(r.ChangeDate - written.ChangeDate), 1.0 / 512 + 1e-9);
         EXPECT_EQ(r.UserNote.Text(), QString("Tank 3").leftJustified(32));
@@ -525,7 +524,7 @@ TEST_F(TransferEndToEnd, AReadBrokenOffWithEscKeepsTheRecordOfThePages)
         ConfigRecord.UserNote.SetText("kept");
         const TConfigRecord before = ConfigRecord;
         MainForm->PrevodnikLoadBtn->click();
-        for (int i = 0; i < 1000 && Requests().size() < 25; ++i)
+        for (int i = 0; i < 1000 && Requests().size() < 40; ++i)
             VirtualTime::Advance(1);
         ASSERT_EQ(ProcessRecord.Process, prReadConfig);
         ASSERT_NE(ConfigRecord.RangeLow, -1234); // read so far
@@ -539,6 +538,7 @@ TEST_F(TransferEndToEnd, AReadBrokenOffWithEscKeepsTheRecordOfThePages)
         RunUntilIdle();
         EXPECT_EQ(boxes.Texts(), QStringList{"Do you really want to break operation?"});
         EXPECT_EQ(ConfigRecord, before);
+        EXPECT_EQ(MainForm->HodDatZmenLbl->text(), QString()); // not the date read
         EXPECT_EQ(ProcessRecord.Process, 0);
         EXPECT_EQ(LinkState.LinkBusy, 0);
         TearDown();

@@ -1,4 +1,0 @@
-#include "shell/MainForm.h"
-void TMainForm::ApplyModelCapabilities(int, int) {}
-bool TMainForm::ShowConfigOnForm() { return false; }
-void TMainForm::ShowInfoPage() {}

@@ -1,0 +1,13 @@
+#pragma once
+// The undo stack of the configuration: up to ten earlier states of
+// ConfigRecord, newest first (ConfigUndoStack, ConfigUndoCount in Definice.h).
+
+#include "model/ConfigRecord.h"
+
+// Puts a state on top of the stack; when it is full the oldest state is lost.
+void UndoStackPush(const TConfigRecord& record);
+
+// Saves `record` (normally ConfigRecord, as it is before a change) for the
+// Undo command and enables the command. Ignored while there is no
+// configuration or no input range is selected.
+void PushUndo(const TConfigRecord& record);
