@@ -283,6 +283,7 @@ void TMainForm::HandOverAfterIdentification()
 void TMainForm::AbortIdentification()
 {
     CancelRequest();
+    ForgetUnstartedWrite();
     RVCVar2RVCPomVar();
     if (MonitorActive)
         MonStopBtnClick(this);

@@ -41,11 +41,14 @@ void TMainForm::ErrorRWP52(bool writing)
     const bool progressVisible = PrubehForm->isVisible();
     PrubehForm->hide();
 
+    // Once a write has cleared its mark the configuration is in the
+    // transmitter: what fails after that is only read back.
+    const bool written = ProcessRecord.Process == prWriteConfig && TransferWritten;
     QString text = writing ? QStringLiteral("Error during writing the data to transmitter, repeat?")
                            : QStringLiteral("Error during reading the data from transmitter, repeat?");
-    if (ProcessRecord.Process == prReadConfig)
+    if (ProcessRecord.Process == prReadConfig || written)
         text = QStringLiteral("Error during reading the data from transmitter, repeat?");
-    if (ProcessRecord.Process == prWriteConfig)
+    else if (ProcessRecord.Process == prWriteConfig)
         text = LinkState.ResultCode == 2
                    ? QStringLiteral("Error ('Bad Parameters') during writing the data to transmitter!\r\n"
                                     "Feasible solution: Stop writing now, set the default configuration "
@@ -70,7 +73,10 @@ void TMainForm::ErrorRWP52(bool writing)
             HoldDispatch = 0;
             MonStopBtnClick(this);
         }
-        EndOperation();
+        if (written)
+            EndWrittenTransfer();
+        else
+            EndOperation();
         SettingsForm->exec();
         return;
     }
@@ -82,6 +88,10 @@ void TMainForm::ErrorRWP52(bool writing)
         return;
     }
 
+    if (written) {
+        EndWrittenTransfer();
+        return;
+    }
     if (ProcessRecord.Process == prReadConfig)
         ConfigRecord = ConfigBackup;
     if (ProcessRecord.Process == prWriteConfig)
@@ -232,6 +242,13 @@ void TMainForm::EndOperation()
     HoldDispatch = 0;
     // An outcome held while the operation's question was open ends with it.
     HeldAnswer = 0;
+    // A read broken off keeps nothing of what it read: the record stays the
+    // configuration the pages show.
+    if (ProcessRecord.Process == prReadConfig) {
+        ConfigRecord = ConfigBackup;
+        ShowInfoPage(); // the labels a read fills as it goes
+    }
+    ForgetUnstartedWrite();
     RVCVar2RVCPomVar();
     // No late answer, timeout or re-send of this operation may reach the next.
     CancelRequest();

@@ -19,6 +19,7 @@ double OutputSpan = 0;
 TLinkState LinkState;
 TRequestBlock RequestBlock;
 TProcessRecord ProcessRecord;
+int32_t ExpectedResult = 0;
 uint8_t HoldDispatch = 0;
 uint8_t HeldAnswer = 0;
 TTmrReqRec TmrReqRec;
@@ -61,6 +62,7 @@ void ResetProgramState()
     LinkState = TLinkState{};
     RequestBlock = TRequestBlock{};
     ProcessRecord = TProcessRecord{};
+    ExpectedResult = 0;
     HoldDispatch = 0;
     HeldAnswer = 0;
     TmrReqRec = TTmrReqRec{};

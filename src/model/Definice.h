@@ -110,6 +110,10 @@ struct TProcessRecord {
 };
 extern TProcessRecord ProcessRecord;
 
+// The result the running step of a configuration transfer waits for: 8 for a
+// read, 0 for a write.
+extern int32_t ExpectedResult;
+
 extern uint8_t HoldDispatch; // a question box is open during an operation
 extern uint8_t HeldAnswer;   // an outcome arrived while HoldDispatch was set
 

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -50,10 +52,19 @@ void MSecDelay(int ms)
     }
     QElapsedTimer waited;
     waited.start();
+    if (!QCoreApplication::instance()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(ms, 0)));
+        return;
+    }
+    // Sleeps until the next event; the wake-up timer is the last one. (The
+    // processEvents overload with a time limit returns at once when nothing
+    // is pending, which would spin.)
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
     while (waited.elapsed() < ms) {
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                            int(std::max<qint64>(1, ms - waited.elapsed())));
+        wake.start(int(std::max<qint64>(1, ms - waited.elapsed())));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 }
 

@@ -46,6 +46,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     MonitorTimer = new TTimer(this, 2000, false);
     MonPeriodTimer = new TTimer(this, 300000, false);
     InitRequestEngine();
+    InitTransfer();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");

@@ -3,6 +3,7 @@
 // of the subsystem they serve (shell/MainForm*.cpp, comm/MainForm_*.cpp,
 // editor/MainForm_*.cpp, monitoring/MainForm_*.cpp).
 
+#include "comm/Transfer.h"
 #include "platform/Clock.h"
 #include "ui_InfoPage.h"
 #include "ui_InputPage.h"
@@ -86,6 +87,20 @@ public:
     void RVCPomVar2RVCVar();
     void RVCVar2RVCPomVar();
 
+    // ---- Configuration transfer (comm/MainForm_transfer.cpp) ----------------
+    void PrevodnikLoadBtnClick(QObject* sender);
+    void PrevodnikSaveBtnClick(QObject* sender);
+    void ReadConfMnuClick(QObject* sender);
+    void WriteConfMnuClick(QObject* sender);
+    void ReadWritePrev();
+    // A write that never reached the transmitter gets its old change date
+    // back.
+    void ForgetUnstartedWrite();
+    // The write is complete (the mark is cleared): ends it as a successful
+    // one, without the message.
+    void EndWrittenTransfer();
+    bool TransferWritten = false;
+
     // ---- Diagnostics and monitoring ----------------------------------------------
     void MonStopBtnClick(QObject* sender);
     void KonecPVRead();
@@ -110,6 +125,7 @@ public:
 
     // ---- Options dialog ------------------------------------------------------
     void OptionsMnuClick(QObject* sender);
+
     // ---- Editor: lists, display of a configuration, model-dependent controls
     void FillInputRangeList(uint8_t typeIndex, uint8_t rangeIndex);
     void FillConnectionList(uint8_t rangeCode);
@@ -157,6 +173,15 @@ private:
     void HandOverAfterIdentification();
     void AbortIdentification();
     void InitRequestEngine();
+    void InitTransfer();
+    void ShowTransferredValue(const TTransferStep& step);
+    void EndTransfer(bool complete);
+    TTransferTarget TransferTarget;
+    std::vector<TTransferStep> TransferPlan;
+    size_t TransferAt = 0;
+    TTransferHeld TransferHeld;
+    double ChangeDateBeforeWrite = 0;
+    bool WriteNotStarted = false;
     bool AwaitingAnswer = false; // a frame was sent and its answer is due
     int RequestSerial = 0;       // changes when an open request is cancelled
 

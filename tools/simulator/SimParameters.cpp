@@ -1,6 +1,8 @@
 #include "SimParameters.h"
 
 #include "SimFrames.h"
+#include "model/Definice.h"
+#include "model/LinTabulky.h"
 
 using namespace SimFrame;
 
@@ -192,10 +194,14 @@ TSimParameters SimDefaultParameters(const TSimProfile& profile, int address)
     p.SetInt(112, old ? profile.ConnCode - 1 : profile.ConnCode);
     p.Define(55, sdFloat, true);
     p.SetFloat(55, 10.0);
+    // The factory linearisation of its input range, as a transmitter leaves
+    // the works with (element k is the value of degree k).
+    SelectStdLinTable(profile.RangeCode);
     p.Define(50, sdFloats, true, 9);
-    p.SetFloats(50, 0, {850.0, -200.0, 390.48, 18.52});
-    for (int row = 1; row <= 8; ++row)
-        p.SetFloats(50, row, {0.0, 1.0, 0.0, 0.0});
+    for (int row = 0; row <= 8; ++row) {
+        const double* t = StdLinWork.Table[row];
+        p.SetFloats(50, row, {t[3], t[2], t[1], t[0]});
+    }
     p.Define(51, sdInt16, true);
     p.SetInt(51, 32); // degC
     for (int n : {1, 2, 3, 4, 5})
@@ -219,6 +225,8 @@ TSimParameters SimDefaultParameters(const TSimProfile& profile, int address)
         p.SetFloat(95, 850.0);
     }
     p.Define(70, sdFloats, true);
+    const double* cj = StdLinWork.CjPoly;
+    p.SetFloats(70, 0, {cj[3], cj[2], cj[1], cj[0]});
     p.Define(71, sdFloat, true);
     p.Define(72, sdFloat, true);
     p.SetFloat(72, 1097.3478); // 25 degC

@@ -1,0 +1,200 @@
+// Reading the whole configuration from the transmitter (operation 5000) and
+// writing it (5001): the Read and Write commands and the step machine that
+// walks the parameters of comm/Transfer.
+
+#include "comm/Transfer.h"
+#include "editor/Undo.h"
+#include "linearisation/PointTables.h"
+#include "model/Definice.h"
+#include "model/Konverze.h"
+#include "platform/Controls.h"
+#include "platform/MessageBox.h"
+#include "shell/MainForm.h"
+#include "shell/PrubehForm.h"
+#include "shell/SettingsForm.h"
+
+namespace {
+
+// The form is collected into ConfigRecord before a write; 1 when a check
+// failed (and showed its message). The collection of the form's entries
+// comes with the editor's entry checks; until then the record is written as
+// it stands.
+int CollectConfigForWrite()
+{
+    return 0;
+}
+
+} // namespace
+
+void TMainForm::InitTransfer()
+{
+    StepRoutines[prReadConfig] = [this] { ReadWritePrev(); };
+    StepRoutines[prWriteConfig] = [this] { ReadWritePrev(); };
+    connect(PrevodnikLoadBtn, &QAbstractButton::clicked, this, [this] { PrevodnikLoadBtnClick(PrevodnikLoadBtn); });
+    connect(PrevodnikSaveBtn, &QAbstractButton::clicked, this, [this] { PrevodnikSaveBtnClick(PrevodnikSaveBtn); });
+    connect(ReadConfMnu, &QAction::triggered, this, [this] { ReadConfMnuClick(ReadConfMnu); });
+    connect(WriteConfMnu, &QAction::triggered, this, [this] { WriteConfMnuClick(WriteConfMnu); });
+}
+
+void TMainForm::PrevodnikLoadBtnClick(QObject*)
+{
+    Zalozka->ShowPage(TabSheet6);
+    if (!NoConfiguration && UnsavedChanges &&
+        ShowMessageBox(TMsgKind::Confirmation, "Changes were not saved. Continue?", mbYes | mbNo) != mrYes)
+        return;
+    ConfigBackup = ConfigRecord;
+    EnableControls(false);
+    ProcessRecord.PendingProcess = prReadConfig;
+    ProcessRecord.PendingState = 10;
+    ReadVyrCislo();
+}
+
+void TMainForm::PrevodnikSaveBtnClick(QObject*)
+{
+    Zalozka->ShowPage(TabSheet6);
+    if (ZaklRozsahCB->currentIndex() < 0) {
+        ShowMessageBox(TMsgKind::Plain, "There has not been set any configuration of transmitter.", mbOK);
+        return;
+    }
+    ConfigLoading = 1;
+    if (CollectConfigForWrite() != 0) {
+        ProcessRecord.Process = 0;
+        ProcessRecord.State = 0;
+        ShowProgress(false, false, 0, QString());
+        EnableControls(true);
+    } else {
+        EnableControls(false);
+        // The change date is the write's; it is taken back when the write
+        // never starts (a refusal or a declined question of the
+        // identification).
+        ChangeDateBeforeWrite = ConfigRecord.ChangeDate;
+        WriteNotStarted = true;
+        ConfigRecord.ChangeDate = NowAsDateTime();
+        ProcessRecord.PendingProcess = prWriteConfig;
+        ProcessRecord.PendingState = 10;
+        ReadVyrCislo();
+    }
+    ConfigLoading = 0;
+}
+
+void TMainForm::ReadConfMnuClick(QObject*)
+{
+    PrevodnikLoadBtnClick(PrevodnikLoadBtn);
+}
+
+void TMainForm::WriteConfMnuClick(QObject*)
+{
+    PrevodnikSaveBtnClick(PrevodnikSaveBtn);
+}
+
+void TMainForm::ForgetUnstartedWrite()
+{
+    if (!WriteNotStarted)
+        return;
+    WriteNotStarted = false;
+    ConfigRecord.ChangeDate = ChangeDateBeforeWrite;
+}
+
+void TMainForm::ReadWritePrev()
+{
+    const int process = ProcessRecord.Process;
+    if (process != prReadConfig && process != prWriteConfig)
+        return;
+    if (ProcessRecord.State == 10) {
+        // The first entry, from the identification's hand-over.
+        TransferTarget = ConnectedTransferTarget(process == prWriteConfig);
+        TransferPlan = TransferSteps(TransferTarget);
+        TransferAt = 0;
+        TransferHeld = TTransferHeld{};
+        TransferWritten = false;
+        WriteNotStarted = false;
+    }
+
+    while (TransferAt < TransferPlan.size()) {
+        const TTransferStep& step = TransferPlan[TransferAt];
+        RequestBlock.DestAddress = uint8_t(Tag(SettingsForm->DAEdt));
+        LinkState.AttemptsLeft = 3;
+        ExpectedResult = step.Expected;
+
+        if (step.Kind != 0 && ProcessRecord.State == step.AnswerStep) {
+            if (LinkState.ResultCode != ExpectedResult) {
+                ErrorRWP52(step.Kind == 3);
+                return;
+            }
+            StoreTransferAnswer(step, TransferTarget, TransferHeld);
+            ShowTransferredValue(step);
+            if (step.Item == TTransferItem::ClearWriteMark)
+                TransferWritten = true;
+            PrubehForm->PrubehG->setValue(step.Gauge);
+        } else if (step.Kind == 0) {
+            if (step.Item == TTransferItem::End) {
+                EndTransfer(true);
+                return;
+            }
+            RunTransferAction(step, TransferTarget);
+            if (step.Gauge > 0)
+                PrubehForm->PrubehG->setValue(step.Gauge);
+        } else {
+            PrepareTransferRequest(step, TransferTarget);
+            ProcessRecord.State = step.AnswerStep;
+            SestavPrikaz();
+            return;
+        }
+        ++TransferAt;
+        if (TransferAt < TransferPlan.size())
+            ProcessRecord.State = TransferPlan[TransferAt].Step;
+    }
+}
+
+void TMainForm::ShowTransferredValue(const TTransferStep& step)
+{
+    switch (step.Item) {
+    case TTransferItem::ChangeDate:
+        // Earlier dates mean that no change was ever written.
+        HodDatZmenLbl->setText(ConfigRecord.ChangeDate < 36220.0 ? QString()
+                                                                 : DateTimeText(true, ConfigRecord.ChangeDate));
+        break;
+    case TTransferItem::SerialNumber:
+        VyrCislo11Lbl->setText(QString::asprintf("%.*d", 8, ConfigRecord.SerialNumber));
+        break;
+    case TTransferItem::WorkingTime:
+        ProCas2Lbl->setText(FormatWorkingTime(ConfigRecord.WorkingTime));
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::EndTransfer(bool complete)
+{
+    const bool writing = ProcessRecord.Process == prWriteConfig;
+    ShowProgress(false, false, 0, QString());
+    RVCPomVar2RVCVar();
+    ShowInfoPage();
+    if (!writing) {
+        NoConfiguration = 0;
+        EmptyPoleLnTb();
+        EmptyPoleKPoln();
+        PushUndo(ConfigBackup);
+        ConfigLoading = 1;
+        ShowConfigOnForm();
+        ConfigLoading = 0;
+    } else if (complete) {
+        ShowMessageBox(TMsgKind::Information, "Configuration was written to transmitter without any errors.", mbOK);
+    }
+    ProcessRecord.Process = 0;
+    ProcessRecord.State = 0;
+    EnableControls(true);
+    UnsavedChanges = 0;
+    ConfigSource = csTransmitter;
+}
+
+void TMainForm::EndWrittenTransfer()
+{
+    // The whole configuration is in the transmitter and its mark is cleared;
+    // only the serial number, working time or texts are missing.
+    CancelRequest();
+    HoldDispatch = 0;
+    LinkState.LinkBusy = 0;
+    EndTransfer(false);
+}
