@@ -1,5 +1,7 @@
 #include "platform/QtSerialLine.h"
 
+#include <termios.h>
+
 TQtSerialLine::TQtSerialLine(QObject* parent) : TSerialLine(parent)
 {
 }
@@ -14,6 +16,7 @@ bool TQtSerialLine::Open(const QString& device, QString& error, bool& permission
     // /dev/serial/by-id/...) can serve as a port.
     port_->setPortName(device);
     if (port_->open(QIODevice::ReadWrite)) {
+        ClearStaleParity();
         error.clear();
         permissionDenied = false;
         return true;
@@ -22,6 +25,20 @@ bool TQtSerialLine::Open(const QString& device, QString& error, bool& permission
     error = port_->errorString();
     Close();
     return false;
+}
+
+void TQtSerialLine::ClearStaleParity()
+{
+    // A program that was killed while it had the line open leaves its line
+    // settings behind. A pseudo-terminal keeps the odd-parity bit while it
+    // drops parity itself, and QSerialPort then refuses to set any parity: the
+    // bits are cleared before the line is set up.
+    termios settings{};
+    const int fd = int(port_->handle());
+    if (fd >= 0 && tcgetattr(fd, &settings) == 0 && (settings.c_cflag & PARODD) && !(settings.c_cflag & PARENB)) {
+        settings.c_cflag &= ~tcflag_t(PARODD);
+        tcsetattr(fd, TCSANOW, &settings);
+    }
 }
 
 void TQtSerialLine::Close()

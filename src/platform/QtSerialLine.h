@@ -23,6 +23,7 @@ public:
 
 private:
     void PortError(QSerialPort::SerialPortError error);
+    void ClearStaleParity();
 
     // A fresh port object for every opening: one that was closed and opened
     // again can refuse line settings it accepted before.
