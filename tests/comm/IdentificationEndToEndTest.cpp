@@ -11,35 +11,19 @@
 #include "shell/PrubehForm.h"
 #include "shell/SettingsForm.h"
 #include "support/MessageBoxScript.h"
-#include "support/NoSerialPorts.h"
+#include "support/ProgramOnSimulator.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class IdentificationEndToEnd : public ::testing::Test {
+class IdentificationEndToEnd : public ProgramOnSimulator {
 protected:
     void Start(const TSimProfile& profile)
     {
-        UseNoSerialPorts();
-        ResetProgramState();
-        VirtualTime::Enable(50000);
-        CreateForms();
-        StartUp();
-        device = std::make_unique<TSimDevice>(profile, 0);
-        line = new TSimLine(device.get());
-        MainForm->CommPortDriver->SetLine(line);
-        SettingsForm->PortConnectCmBx->setCurrentIndex(1);
-        SettingsForm->PortConnectCmBxChange(SettingsForm->PortConnectCmBx);
-        ASSERT_TRUE(MainForm->CommPortDriver->Connected());
+        ProgramOnSimulator::Start(profile);
         readEntered = 0;
         MainForm->StepRoutines[prReadConfig] = [this] { ++readEntered; };
-    }
-    void TearDown() override
-    {
-        DestroyForms();
-        device.reset();
-        VirtualTime::Disable();
     }
     // Starts identification for an operation, as its command does.
     void Identify(int pending, int pendingState = 10)
@@ -58,8 +42,6 @@ protected:
         return params;
     }
 
-    std::unique_ptr<TSimDevice> device;
-    TSimLine* line = nullptr;
     int readEntered = 0;
 };
 
@@ -95,7 +77,6 @@ TEST_F(IdentificationEndToEnd, EachFirmwareGenerationIsIdentifiedAndHandedToTheR
         EXPECT_EQ(PrubehForm->PrubehG->maximum(), 440);
         EXPECT_EQ(PrubehForm->windowTitle(), QString(" Reading Configuration from Transmitter"));
         EXPECT_TRUE(boxes.ShownBoxes().empty());
-        TearDown();
     }
 }
 
@@ -124,7 +105,6 @@ TEST_F(IdentificationEndToEnd, UnsupportedTransmittersAreRefusedWithTheirMessage
         EXPECT_EQ(ProcessRecord.Process, 0);
         EXPECT_TRUE(MainForm->PrevodnikLoadBtn->isEnabled());
         EXPECT_EQ(RVCPomVar.TypeIndex, RVCVar.TypeIndex); // back to the configuration on screen
-        TearDown();
     }
 }
 

@@ -17,6 +17,8 @@
 #include "support/MessageBoxScript.h"
 #include "support/NoSerialPorts.h"
 
+#include "support/ProgramOnSimulator.h"
+
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -61,30 +63,15 @@ QByteArray Blanked(QByteArray text)
     return text;
 }
 
-class TransferEndToEnd : public ::testing::Test {
+class TransferEndToEnd : public ProgramOnSimulator {
 protected:
     void Start(const TSimProfile& profile)
     {
-        UseNoSerialPorts();
-        ResetProgramState();
-        VirtualTime::Enable(50000);
-        CreateForms();
-        StartUp();
-        device = std::make_unique<TSimDevice>(profile, 0);
-        MainForm->CommPortDriver->SetLine(new TSimLine(device.get()));
-        SettingsForm->PortConnectCmBx->setCurrentIndex(1);
-        SettingsForm->PortConnectCmBxChange(SettingsForm->PortConnectCmBx);
-        ASSERT_TRUE(MainForm->CommPortDriver->Connected());
+        ProgramOnSimulator::Start(profile);
         gauges.clear();
         QObject::connect(device.get(), &TSimDevice::RequestDecoded, [this](const TSimRequest& r) {
             gauges[Name(r)] = PrubehForm->PrubehG->value();
         });
-    }
-    void TearDown() override
-    {
-        DestroyForms();
-        device.reset();
-        VirtualTime::Disable();
     }
     TSimTransmitter& Sim() { return device->Transmitter(); }
     static QString Name(const TSimRequest& r)
@@ -123,7 +110,6 @@ protected:
         RunUntilIdle();
     }
 
-    std::unique_ptr<TSimDevice> device;
     std::map<QString, int> gauges; // progress shown when each request went out
 };
 

@@ -1,0 +1,44 @@
+#pragma once
+// A fixture for end-to-end tests: the program started on virtual time, with
+// COM1 connected to a simulated transmitter at address 0. Tests that use it
+// link tavro_sim.
+
+#include "SimDevice.h"
+#include "SimLine.h"
+#include "model/Definice.h"
+#include "platform/Clock.h"
+#include "platform/CommPortDriver.h"
+#include "shell/MainForm.h"
+#include "shell/Program.h"
+#include "shell/SettingsForm.h"
+#include "support/NoSerialPorts.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+class ProgramOnSimulator : public ::testing::Test {
+protected:
+    // Starts the program (again) with a transmitter of this profile on COM1.
+    void Start(const TSimProfile& profile)
+    {
+        TearDown();
+        UseNoSerialPorts();
+        ResetProgramState();
+        VirtualTime::Enable(50000);
+        CreateForms();
+        StartUp();
+        device = std::make_unique<TSimDevice>(profile, 0);
+        MainForm->CommPortDriver->SetLine(new TSimLine(device.get()));
+        SettingsForm->PortConnectCmBx->setCurrentIndex(1);
+        SettingsForm->PortConnectCmBxChange(SettingsForm->PortConnectCmBx);
+        ASSERT_TRUE(MainForm->CommPortDriver->Connected());
+    }
+    void TearDown() override
+    {
+        DestroyForms();
+        device.reset();
+        VirtualTime::Disable();
+    }
+
+    std::unique_ptr<TSimDevice> device;
+};
