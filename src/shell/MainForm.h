@@ -107,6 +107,7 @@ public:
     void KonecTestProud();
     void KonecReadTempCJ();
     void PrintMonMemo(const QString& line);
+
     // ---- Request engine (comm/MainForm_comm.cpp) ----------------------------
     TCommPortDriver* CommPortDriver; // the serial port
     void ApplyCommSettings();
@@ -172,6 +173,7 @@ private:
     void PresetDefaultAfterUnfinishedWrite();
     void HandOverAfterIdentification();
     void AbortIdentification();
+
     void InitRequestEngine();
     void InitTransfer();
     void ShowTransferredValue(const TTransferStep& step);
