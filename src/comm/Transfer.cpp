@@ -337,7 +337,9 @@ void CorrectionsToGainOffset(double rangeLow, double rangeHigh, double corrLow, 
     if (d == 0.0)
         return;
     const double g = s / d;
-    const double o = rangeLow - s * (rangeLow - corrLow) / d;
+    // s / d taken once: without corrections it is exactly 1, and the offset
+    // exactly 0 (s x low / s need not give low back).
+    const double o = rangeLow - g * (rangeLow - corrLow);
     if (std::isfinite(g) && std::isfinite(o)) {
         gain = g;
         offset = o;

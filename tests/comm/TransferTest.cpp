@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -26,6 +27,18 @@ TEST(TransferConversions, OldCorrectionsTravelAsGainAndOffsetWithoutInfinities)
         CorrectionsToGainOffset(c.low, c.high, c.corrLow, c.corrHigh, g, o);
         EXPECT_NEAR(g, c.gain, 1e-6) << c.corrLow << " " << c.corrHigh;
         EXPECT_NEAR(o, c.offset, 1e-6) << c.corrLow << " " << c.corrHigh;
+    }
+
+    // No corrections travel as exactly 1 and 0, whatever the range, and read
+    // back as exactly 0 (not as a rounding residue such as 7e-15).
+    for (auto [low, high] : {std::pair{-50.5, 1.3}, {-50.5, 0.7}, {0.7, 100.1}, {-200.0, 850.0}}) {
+        double g = NAN, o = NAN, back1 = NAN, back2 = NAN;
+        CorrectionsToGainOffset(low, high, 0, 0, g, o);
+        EXPECT_EQ(g, 1.0) << low << " " << high;
+        EXPECT_EQ(o, 0.0) << low << " " << high;
+        GainOffsetToCorrections(low, high, g, o, back1, back2);
+        EXPECT_EQ(back1, 0.0) << low << " " << high;
+        EXPECT_EQ(back2, 0.0) << low << " " << high;
     }
 
     double lo = NAN, hi = NAN;
