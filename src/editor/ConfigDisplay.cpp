@@ -122,9 +122,15 @@ TOutBarLayout LayoutOutBar(int imageWidth, int imageHeight, const QString& unitN
     bar.left = L;
     bar.top = T;
     const double nominalSpan = nominalHigh - nominalLow;
-    auto pixel = [&](double value) { return L + int(std::trunc((value - nominalLow) / nominalSpan * OutBarScale + 0.5)); };
-    bar.selectedLow = std::clamp(pixel(selectedLow), leftmost, L + OutBarScale);
-    bar.selectedHigh = std::clamp(pixel(selectedHigh), L, rightmost);
+    // Kept within its bounds before it becomes an int: a huge or undefined
+    // value (an odd gain from a file, no nominal span) must not overflow the
+    // conversion. fmax/fmin take a NaN as the lower bound.
+    auto pixel = [&](double value, int lowest, int highest) {
+        const double x = std::trunc((value - nominalLow) / nominalSpan * OutBarScale + 0.5);
+        return L + int(std::fmin(std::fmax(x, double(lowest - L)), double(highest - L)));
+    };
+    bar.selectedLow = pixel(selectedLow, leftmost, L + OutBarScale);
+    bar.selectedHigh = pixel(selectedHigh, L, rightmost);
 
     // "%.3g %s"; the unit is appended as a QString, so that it keeps its
     // non-ASCII letters.

@@ -15,6 +15,7 @@
 #include "support/MessageBoxScript.h"
 
 #include <QImage>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -407,6 +408,15 @@ TEST_F(DisplayTest, OutputRangeBar)
 
     // A selected range below the nominal start is drawn from the overshoot.
     bar = LayoutOutBar(230, 50, "mA", 4, 20, 0, 2, sixPerCharacter, 10);
+    EXPECT_EQ(bar.selectedLow, 30);
+    EXPECT_EQ(bar.selectedHigh, 40);
+
+    // Values far beyond any pixel (an odd gain in a file) or undefined ones
+    // stay at the ends of the bar.
+    bar = LayoutOutBar(230, 50, "mA", 4, 20, -1e12, 1e12, sixPerCharacter, 10);
+    EXPECT_EQ(bar.selectedLow, 30);
+    EXPECT_EQ(bar.selectedHigh, 200);
+    bar = LayoutOutBar(230, 50, "mA", 4, 20, std::nan(""), std::nan(""), sixPerCharacter, 10);
     EXPECT_EQ(bar.selectedLow, 30);
     EXPECT_EQ(bar.selectedHigh, 40);
 
