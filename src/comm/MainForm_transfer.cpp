@@ -195,6 +195,7 @@ void TMainForm::EndWrittenTransfer()
     // only the serial number, working time or texts are missing.
     CancelRequest();
     HoldDispatch = 0;
+    HeldAnswer = 0; // an outcome held during the question ends with the write
     LinkState.LinkBusy = 0;
     EndTransfer(false);
 }

@@ -502,6 +502,32 @@ TEST_F(TransferEndToEnd, AFailureAfterTheWriteIsCompleteAsksAsAReadAndEndsTheWri
     }
 }
 
+TEST_F(TransferEndToEnd, AnOutcomeHeldWhileTheCompleteWriteAskedEndsWithTheWrite)
+{
+    Start(SimProfileFw191());
+    {
+        MessageBoxScript boxes;
+        Read();
+    }
+    device->AddFault(TSimFault::Silent(3).OnParam(200));
+    MessageBoxScript boxes;
+    // An outcome arrives while the question is open; No ends the write.
+    boxes.Answer(mrNo, [] { MainForm->VyberProces(); });
+    Write();
+    ASSERT_EQ(boxes.Texts(), QStringList{kReadQuestion});
+
+    // The next operation's question must not dispatch that outcome.
+    boxes.Answer(mrNo);
+    MainForm->PrevodnikLoadBtn->click();
+    int key = Qt::Key_Escape;
+    MainForm->FormKeyDown(MainForm, key, {});
+    RunUntilIdle();
+    EXPECT_EQ(boxes.Texts(), (QStringList{kReadQuestion, "Do you really want to break operation?"}));
+    EXPECT_EQ(ProcessRecord.Process, 0);
+    EXPECT_EQ(ConfigSource, csTransmitter);
+    EXPECT_TRUE(MainForm->PrevodnikLoadBtn->isEnabled());
+}
+
 TEST_F(TransferEndToEnd, AReadBrokenOffWithEscKeepsTheRecordOfThePages)
 {
     for (bool fromProgressWindow : {false, true}) {
