@@ -51,6 +51,16 @@ void AppendText(TShortText<32>& text, const uint8_t* bytes, int count)
     text.SetBytes(all);
 }
 
+// A Yes/No question during the identification; outcomes that arrive while it
+// is open are held. True on Yes.
+bool AskYesNo(TMsgKind kind, const QString& text)
+{
+    HoldDispatch = 1;
+    const bool yes = ShowMessageBox(kind, text, mbYes | mbNo) == mrYes;
+    HoldDispatch = 0;
+    return yes;
+}
+
 const QString kTryLater = QStringLiteral("\r\nTry later version or contact your supplier.");
 
 } // namespace
@@ -157,13 +167,8 @@ void TMainForm::PresetDefaultAfterUnfinishedWrite()
     // The transmitter reports an unfinished write: its configuration is not
     // worth reading. Yes puts the type's default configuration on the pages;
     // No ends the operation and leaves the pages as they were.
-    HoldDispatch = 1;
-    const int answer = ShowMessageBox(TMsgKind::Warning,
-                                      "Transmitter configuration corrupt. Last writing probably not successful. "
-                                      "Do you want to pre-set default configuration?",
-                                      mbYes | mbNo);
-    HoldDispatch = 0;
-    if (answer != mrYes) {
+    if (!AskYesNo(TMsgKind::Warning, "Transmitter configuration corrupt. Last writing probably not successful. "
+                                     "Do you want to pre-set default configuration?")) {
         AbortIdentification();
         return;
     }
@@ -208,15 +213,10 @@ void TMainForm::HandOverAfterIdentification()
                                       ConfigRecord.SerialNumber != RVCPomVar.SerialNumber;
         if (otherTransmitter || RVCPomVar.TypeIndex != RVCVar.TypeIndex ||
             RVCPomVar.FirmwareIndex < RVCVar.FirmwareIndex || UnsavedChanges || ConfigSource != csTransmitter) {
-            HoldDispatch = 1;
-            const int answer = ShowMessageBox(
-                TMsgKind::Confirmation,
-                "Another transmitter was connected or configuration was changed. The transmitter configuration "
-                "must be read again.\r\nDo you want to read configuration from transmitter? If no, operation will "
-                "be stopped.",
-                mbYes | mbNo);
-            HoldDispatch = 0;
-            if (answer != mrYes) {
+            if (!AskYesNo(TMsgKind::Confirmation,
+                          "Another transmitter was connected or configuration was changed. The transmitter "
+                          "configuration must be read again.\r\nDo you want to read configuration from transmitter? "
+                          "If no, operation will be stopped.")) {
                 AbortIdentification();
                 return;
             }
@@ -253,12 +253,8 @@ void TMainForm::HandOverAfterIdentification()
             return;
         }
         if (ConfigRecord.SerialNumber >= 0 && ConfigRecord.SerialNumber != RVCPomVar.SerialNumber) {
-            HoldDispatch = 1;
-            const int answer = ShowMessageBox(TMsgKind::Confirmation,
-                                              "Another transmitter was connected, do you really want to continue?",
-                                              mbYes | mbNo);
-            HoldDispatch = 0;
-            if (answer != mrYes) {
+            if (!AskYesNo(TMsgKind::Confirmation,
+                          "Another transmitter was connected, do you really want to continue?")) {
                 AbortIdentification();
                 return;
             }
