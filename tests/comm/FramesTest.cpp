@@ -243,8 +243,9 @@ TEST_F(FramesTest, AnswersGiveTheirResultCodes)
         Received(c.answer);
         EXPECT_EQ(DecodeAnswer(), c.result) << c.what;
         EXPECT_EQ(LinkState.TransmitterError, c.errorAfter) << c.what;
-        if (c.result == 100 || c.result == 101)
+        if (c.result == 100 || c.result == 101) {
             EXPECT_EQ(LinkState.FrameByteCount, 0) << c.what;
+        }
     }
 
     // A frame that starts with neither start byte is a bad answer.

@@ -158,10 +158,12 @@ TEST_F(EngineTest, BadAndGarbledAnswersEndTheRequestWithTheirCode)
         ASSERT_EQ(outcomes.size(), 1u) << c.what;
         EXPECT_EQ(outcomes[0].result, c.result) << c.what;
         EXPECT_EQ(sends.size(), c.sendCount) << c.what;
-        if (c.sendCount == 2)
+        if (c.sendCount == 2) {
             EXPECT_EQ(outcomes[0].at - start, 1210) << c.what;
-        if (c.result == 8)
+        }
+        if (c.result == 8) {
             EXPECT_EQ(RequestBlock.ValueReal, 25.5) << c.what;
+        }
         RequestBlock.ValueReal = 0;
     }
 }

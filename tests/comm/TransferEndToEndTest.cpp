@@ -216,8 +216,9 @@ void ExpectRecordIsTheSimulators(TSimTransmitter& t, int fw)
         }
     }
     EXPECT_EQ(r.InputFilter, fw >= 191 ? p.Int(114) : 0);
-    if (fw < 190)
+    if (fw < 190) {
         EXPECT_EQ(r.LeadRes2, 0.0);
+    }
 }
 
 TEST_F(TransferEndToEnd, EachGenerationIsReadFieldByFieldInItsOrder)

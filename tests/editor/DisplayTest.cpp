@@ -338,8 +338,9 @@ TEST_F(DisplayTest, RangeAndConnectionLists)
         const TInputRangeRecord& range = InputRangeTable[RangeComboMap[k]];
         EXPECT_FALSE(range.Customer) << k;
         EXPECT_EQ(f.ZaklRozsahCB->itemText(k), range.Description.Text()) << k;
-        if (k > 0)
+        if (k > 0) {
             EXPECT_LT(RangeComboMap[k - 1], RangeComboMap[k]);
+        }
     }
 
     const int r72 = InputRangeIndexByCode(72);

@@ -247,8 +247,9 @@ TEST_F(SettingsFormTest, DetectionPrefersAPortWhoseLinesLoopBack)
         form->DetectSerialPort();
         EXPECT_EQ(form->PortConnectCmBx->currentIndex(), c.chosen) << c.what;
         EXPECT_FALSE(Driver()->Connected()) << c.what;
-        if (c.chosen == 2)
+        if (c.chosen == 2) {
             EXPECT_EQ(bench->opened, (QStringList{"/dev/ttyS0", "/dev/ttyS1"})) << "stops at the port it takes";
+        }
     }
 }
 

@@ -52,9 +52,11 @@ TEST_F(StartUpTest, CreatesTheTenWindowsAndTheInitialState)
     for (QObject* child : MainForm->children())
         if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow())
             names << child->objectName();
-    for (const QString& name : expected.mid(1))
-        if (name != "MonGraphForm") // the monitoring graph is a top-level window of its own
+    for (const QString& name : expected.mid(1)) {
+        if (name != "MonGraphForm") { // the monitoring graph is a top-level window of its own
             EXPECT_TRUE(names.contains(name)) << name.toStdString();
+        }
+    }
     EXPECT_EQ(MainForm->objectName(), QString("MainForm"));
     EXPECT_STREQ(LinearForm->metaObject()->className(), "TLinearForm");
 
