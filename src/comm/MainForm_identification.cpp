@@ -279,7 +279,7 @@ void TMainForm::HandOverAfterIdentification()
 void TMainForm::AbortIdentification()
 {
     CancelRequest();
-    ForgetUnstartedWrite();
+    Transfer.ForgetUnstartedWrite();
     RVCVar2RVCPomVar();
     if (MonitorActive)
         MonStopBtnClick(this);

@@ -43,7 +43,7 @@ void TMainForm::ErrorRWP52(bool writing)
 
     // Once a write has cleared its mark the configuration is in the
     // transmitter: what fails after that is only read back.
-    const bool written = ProcessRecord.Process == prWriteConfig && TransferWritten;
+    const bool written = ProcessRecord.Process == prWriteConfig && Transfer.Written();
     QString text = writing ? QStringLiteral("Error during writing the data to transmitter, repeat?")
                            : QStringLiteral("Error during reading the data from transmitter, repeat?");
     if (ProcessRecord.Process == prReadConfig || written)
@@ -248,7 +248,7 @@ void TMainForm::EndOperation()
         ConfigRecord = ConfigBackup;
         ShowInfoPage(); // the labels a read fills as it goes
     }
-    ForgetUnstartedWrite();
+    Transfer.ForgetUnstartedWrite();
     RVCVar2RVCPomVar();
     // No late answer, timeout or re-send of this operation may reach the next.
     CancelRequest();

@@ -65,11 +65,8 @@ void TMainForm::PrevodnikSaveBtnClick(QObject*)
     } else {
         EnableControls(false);
         // The change date is the write's; it is taken back when the write
-        // never starts (a refusal or a declined question of the
-        // identification).
-        ChangeDateBeforeWrite = ConfigRecord.ChangeDate;
-        WriteNotStarted = true;
-        ConfigRecord.ChangeDate = NowAsDateTime();
+        // never starts.
+        Transfer.StampChangeDate(NowAsDateTime());
         ProcessRecord.PendingProcess = prWriteConfig;
         ProcessRecord.PendingState = 10;
         ReadVyrCislo();
@@ -87,31 +84,16 @@ void TMainForm::WriteConfMnuClick(QObject*)
     PrevodnikSaveBtnClick(PrevodnikSaveBtn);
 }
 
-void TMainForm::ForgetUnstartedWrite()
-{
-    if (!WriteNotStarted)
-        return;
-    WriteNotStarted = false;
-    ConfigRecord.ChangeDate = ChangeDateBeforeWrite;
-}
-
 void TMainForm::ReadWritePrev()
 {
     const int process = ProcessRecord.Process;
     if (process != prReadConfig && process != prWriteConfig)
         return;
-    if (ProcessRecord.State == 10) {
-        // The first entry, from the identification's hand-over.
-        TransferTarget = ConnectedTransferTarget(process == prWriteConfig);
-        TransferPlan = TransferSteps(TransferTarget);
-        TransferAt = 0;
-        TransferHeld = TTransferHeld{};
-        TransferWritten = false;
-        WriteNotStarted = false;
-    }
+    if (ProcessRecord.State == 10)
+        Transfer.Start(process == prWriteConfig); // the first entry, from the identification's hand-over
 
-    while (TransferAt < TransferPlan.size()) {
-        const TTransferStep& step = TransferPlan[TransferAt];
+    while (const TTransferStep* current = Transfer.Current()) {
+        const TTransferStep& step = *current;
         RequestBlock.DestAddress = uint8_t(Tag(SettingsForm->DAEdt));
         LinkState.AttemptsLeft = 3;
         ExpectedResult = step.Expected;
@@ -121,28 +103,25 @@ void TMainForm::ReadWritePrev()
                 ErrorRWP52(step.Kind == 3);
                 return;
             }
-            StoreTransferAnswer(step, TransferTarget, TransferHeld);
+            Transfer.TakeAnswer();
             ShowTransferredValue(step);
-            if (step.Item == TTransferItem::ClearWriteMark)
-                TransferWritten = true;
             PrubehForm->PrubehG->setValue(step.Gauge);
         } else if (step.Kind == 0) {
             if (step.Item == TTransferItem::End) {
                 EndTransfer(true);
                 return;
             }
-            RunTransferAction(step, TransferTarget);
+            RunTransferAction(step, Transfer.Target());
             if (step.Gauge > 0)
                 PrubehForm->PrubehG->setValue(step.Gauge);
         } else {
-            PrepareTransferRequest(step, TransferTarget);
+            PrepareTransferRequest(step, Transfer.Target());
             ProcessRecord.State = step.AnswerStep;
             SestavPrikaz();
             return;
         }
-        ++TransferAt;
-        if (TransferAt < TransferPlan.size())
-            ProcessRecord.State = TransferPlan[TransferAt].Step;
+        if (const int next = Transfer.Advance())
+            ProcessRecord.State = next;
     }
 }
 

@@ -93,13 +93,10 @@ public:
     void ReadConfMnuClick(QObject* sender);
     void WriteConfMnuClick(QObject* sender);
     void ReadWritePrev();
-    // A write that never reached the transmitter gets its old change date
-    // back.
-    void ForgetUnstartedWrite();
     // The write is complete (the mark is cleared): ends it as a successful
     // one, without the message.
     void EndWrittenTransfer();
-    bool TransferWritten = false;
+    TTransferRun Transfer; // the read or write under way
 
     // ---- Diagnostics and monitoring ----------------------------------------------
     void MonStopBtnClick(QObject* sender);
@@ -178,12 +175,6 @@ private:
     void InitTransfer();
     void ShowTransferredValue(const TTransferStep& step);
     void EndTransfer(bool complete);
-    TTransferTarget TransferTarget;
-    std::vector<TTransferStep> TransferPlan;
-    size_t TransferAt = 0;
-    TTransferHeld TransferHeld;
-    double ChangeDateBeforeWrite = 0;
-    bool WriteNotStarted = false;
     bool AwaitingAnswer = false; // a frame was sent and its answer is due
     int RequestSerial = 0;       // changes when an open request is cancelled
 
