@@ -51,14 +51,12 @@ void AppendText(TShortText<32>& text, const uint8_t* bytes, int count)
     text.SetBytes(all);
 }
 
-// A Yes/No question during the identification; outcomes that arrive while it
-// is open are held. True on Yes.
+// A Yes/No question of the identification, asked from its own step: Yes
+// lets it go on by itself. True on Yes.
 bool AskYesNo(TMsgKind kind, const QString& text)
 {
-    HoldDispatch = 1;
-    const bool yes = ShowMessageBox(kind, text, mbYes | mbNo) == mrYes;
-    HoldDispatch = 0;
-    return yes;
+    return MainForm->AskDuringOperation(kind, text, mbYes | mbNo, mrYes, TMainForm::TAfterQuestion::DropHeld) ==
+           mrYes;
 }
 
 const QString kTryLater = QStringLiteral("\r\nTry later version or contact your supplier.");
@@ -278,6 +276,7 @@ void TMainForm::HandOverAfterIdentification()
 
 void TMainForm::AbortIdentification()
 {
+    DropHeldAnswers();
     CancelRequest();
     Transfer.ForgetUnstartedWrite();
     RVCVar2RVCPomVar();

@@ -35,12 +35,33 @@ void TMainForm::VyberProces()
         routine->second();
 }
 
+int TMainForm::AskDuringOperation(TMsgKind kind, const QString& text, unsigned buttons, int goOn,
+                                  TAfterQuestion after)
+{
+    const bool progressVisible = PrubehForm && PrubehForm->isVisible();
+    HoldDispatch = 1;
+    if (PrubehForm)
+        PrubehForm->hide();
+    const int answer = ShowMessageBox(kind, text, buttons);
+    if (answer != goOn)
+        return answer;
+    const bool held = HeldAnswer;
+    DropHeldAnswers();
+    if (PrubehForm)
+        PrubehForm->setVisible(progressVisible);
+    if (held && after == TAfterQuestion::DispatchHeld)
+        VyberProces();
+    return answer;
+}
+
+void TMainForm::DropHeldAnswers()
+{
+    HoldDispatch = 0;
+    HeldAnswer = 0;
+}
+
 void TMainForm::ErrorRWP52(bool writing)
 {
-    HoldDispatch = 1;
-    const bool progressVisible = PrubehForm->isVisible();
-    PrubehForm->hide();
-
     // Once a write has cleared its mark the configuration is in the
     // transmitter: what fails after that is only read back.
     const bool written = ProcessRecord.Process == prWriteConfig && Transfer.Written();
@@ -58,9 +79,13 @@ void TMainForm::ErrorRWP52(bool writing)
     if (LinkState.ResultCode == 300)
         text = QStringLiteral("No communication port connected, cannot continue. Do you want to connect it now?");
 
-    const bool repeat = ShowMessageBox(TMsgKind::Error, text, mbYes | mbNo) == mrYes;
+    // Yes repeats the request; on a closed port it ends the operation and
+    // offers the options dialog instead.
+    const bool portClosed = LinkState.ResultCode == 300;
+    const bool repeat = AskDuringOperation(TMsgKind::Error, text, mbYes | mbNo, portClosed ? mrNone : mrYes,
+                                           TAfterQuestion::DropHeld) == mrYes;
 
-    if (repeat && LinkState.ResultCode == 300) {
+    if (repeat && portClosed) {
         // The read is given up as with No: the record goes back to what the
         // pages show.
         if (ProcessRecord.Process == prReadConfig)
@@ -70,7 +95,7 @@ void TMainForm::ErrorRWP52(bool writing)
             PrintMonMemo(" ");
             CancelRequest();
             LinkState.LinkBusy = 0;
-            HoldDispatch = 0;
+            DropHeldAnswers();
             MonStopBtnClick(this);
         }
         if (written)
@@ -81,8 +106,6 @@ void TMainForm::ErrorRWP52(bool writing)
         return;
     }
     if (repeat) {
-        HoldDispatch = 0;
-        PrubehForm->setVisible(progressVisible);
         LinkState.AttemptsLeft = 3;
         SestavPrikaz();
         return;
@@ -105,7 +128,7 @@ void TMainForm::ErrorRWP52(bool writing)
         PrintMonMemo(" ");
         CancelRequest();
         LinkState.LinkBusy = 0;
-        HoldDispatch = 0;
+        DropHeldAnswers();
         RVCVar2RVCPomVar();
         MonStopBtnClick(this);
         return;
@@ -239,9 +262,8 @@ void TMainForm::EnableControls(bool enable)
 
 void TMainForm::EndOperation()
 {
-    HoldDispatch = 0;
     // An outcome held while the operation's question was open ends with it.
-    HeldAnswer = 0;
+    DropHeldAnswers();
     // A read broken off keeps nothing of what it read: the record stays the
     // configuration the pages show.
     if (ProcessRecord.Process == prReadConfig) {

@@ -147,6 +147,7 @@ void TMainForm::ShowTransferredValue(const TTransferStep& step)
 void TMainForm::EndTransfer(bool complete)
 {
     const bool writing = ProcessRecord.Process == prWriteConfig;
+    DropHeldAnswers();
     ShowProgress(false, false, 0, QString());
     RVCPomVar2RVCVar();
     ShowInfoPage();
@@ -173,8 +174,6 @@ void TMainForm::EndWrittenTransfer()
     // The whole configuration is in the transmitter and its mark is cleared;
     // only the serial number, working time or texts are missing.
     CancelRequest();
-    HoldDispatch = 0;
-    HeldAnswer = 0; // an outcome held during the question ends with the write
     LinkState.LinkBusy = 0;
     EndTransfer(false);
 }

@@ -5,6 +5,7 @@
 
 #include "comm/Transfer.h"
 #include "platform/Clock.h"
+#include "platform/MessageBox.h"
 #include "ui_InfoPage.h"
 #include "ui_InputPage.h"
 #include "ui_MainForm.h"
@@ -42,6 +43,9 @@ public:
     bool ApplClose();
     // Returns true when the key was handled (and so consumed).
     bool FormKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
+    // Esc during an operation, in the main window or the progress window:
+    // Yes breaks the operation off.
+    void AskToBreakOperation();
     void ZalozkaChanging(QObject* sender, bool& allowChange);
     void ZalozkaChange(QObject* sender);
 
@@ -68,6 +72,24 @@ public:
     // The step routine of each operation, by process number; the dispatcher
     // enters the one of the running operation.
     std::map<int, std::function<void()>> StepRoutines;
+
+    // ---- Questions during an operation ------------------------------------------
+    // A question box runs an event loop of its own, in which answers, timeouts
+    // and the scheduler go on arriving. While the box is open the progress
+    // window is hidden and the dispatcher holds every outcome (HoldDispatch;
+    // one that arrives only sets HeldAnswer).
+    //
+    // AskDuringOperation shows the box (as ShowMessageBox does) and returns
+    // the answer. When the answer is `goOn` the operation goes on: the hold
+    // ends, the progress window comes back, and an outcome held meanwhile is
+    // dispatched now (DispatchHeld: the operation was waiting for it, and the
+    // question came from outside, as Esc or close) or dropped (DropHeld: the
+    // question came from the operation's own step, which goes on by itself
+    // with no request open). After any other answer the hold stays on for the
+    // ending that follows; every ending drops it (DropHeldAnswers).
+    enum class TAfterQuestion { DispatchHeld, DropHeld };
+    int AskDuringOperation(TMsgKind kind, const QString& text, unsigned buttons, int goOn, TAfterQuestion after);
+    void DropHeldAnswers();
 
     // ---- Timers of the main window ------------------------------------------
     TTimer* Timer1;         // answer timeout
