@@ -288,12 +288,17 @@ void TMainForm::EndOperation()
         KonecReadTempCJ();
         return;
     default:
-        ProcessRecord = TProcessRecord{};
-        ShowProgress(false, false, 0, QString());
-        EnableControls(true);
+        ClearOperation();
         LinkState.LinkBusy = 0;
         return;
     }
+}
+
+void TMainForm::ClearOperation()
+{
+    ProcessRecord = TProcessRecord{};
+    ShowProgress(false, false, 0, QString());
+    EnableControls(true);
 }
 
 void TMainForm::ShowProgress(bool show, bool warn, int maximum, const QString& caption)

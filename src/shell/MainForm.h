@@ -60,6 +60,9 @@ public:
     void ErrorRWP52(bool writing);
     void EnableControls(bool enable);
     void EndOperation();
+    // The plain ending: no operation, progress window closed, window
+    // unlocked (the link is left as it is).
+    void ClearOperation();
     void ShowProgress(bool show, bool warn, int maximum, const QString& caption);
     void Clear_TmrReqRec();
     // Registers the deferred request; 1 when it gave up waiting for the
