@@ -7,6 +7,7 @@
 #include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
+#include "model/ModelTables.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
@@ -149,6 +150,10 @@ void TMainForm::EndTransfer(bool complete)
     const bool writing = ProcessRecord.Process == prWriteConfig;
     DropHeldAnswers();
     ShowProgress(false, false, 0, QString());
+    // The transmitter holds the range just written, not the one the
+    // identification found before the write.
+    if (writing)
+        RVCPomVar.RangeIndex = InputRangeIndexByCode(ConfigRecord.RangeCode);
     RVCPomVar2RVCVar();
     ShowInfoPage();
     if (!writing) {

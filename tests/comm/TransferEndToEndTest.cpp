@@ -386,6 +386,26 @@ TEST_F(TransferEndToEnd, AWriteReadBackGivesWhatWasWritten)
     }
 }
 
+TEST_F(TransferEndToEnd, AWriteThatChangesTheRangeLeavesThePagesOnTheWrittenRange)
+{
+    Start(SimProfileFw191()); // holds range 11
+    {
+        MessageBoxScript boxes;
+        Read();
+    }
+    SetDefaultConfig(RVCVar.TypeIndex, InputRangeIndexByCode(71), RVCVar.FirmwareIndex);
+    ASSERT_EQ(ConfigRecord.RangeCode, 71);
+    MessageBoxScript boxes;
+    boxes.Answer(mrOk);
+    Write();
+    ASSERT_EQ(boxes.Texts(), QStringList{kWritten});
+    EXPECT_EQ(Sim().Params().Int(110), 71);
+    EXPECT_EQ(RVCVar.RangeIndex, InputRangeIndexByCode(71));
+    EXPECT_FALSE(MainForm->ShowConfigOnForm()); // no corrupt box
+    EXPECT_EQ(ConfigRecord.RangeCode, 71);
+    EXPECT_EQ(boxes.ShownBoxes().size(), 1u);
+}
+
 TEST_F(TransferEndToEnd, ACodeWriteReadsTheCalibrationFirstAndWritesTheNewCodes)
 {
     Start(SimProfileFw185());
