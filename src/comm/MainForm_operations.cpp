@@ -98,10 +98,7 @@ void TMainForm::ErrorRWP52(bool writing)
             DropHeldAnswers();
             MonStopBtnClick(this);
         }
-        if (written)
-            EndWrittenTransfer();
-        else
-            EndOperation();
+        EndOperation();
         SettingsForm->exec();
         return;
     }
@@ -111,13 +108,9 @@ void TMainForm::ErrorRWP52(bool writing)
         return;
     }
 
-    if (written) {
-        EndWrittenTransfer();
-        return;
-    }
     if (ProcessRecord.Process == prReadConfig)
         ConfigRecord = ConfigBackup;
-    if (ProcessRecord.Process == prWriteConfig)
+    if (ProcessRecord.Process == prWriteConfig && !written)
         ShowMessageBox(TMsgKind::Warning,
                        "Error during transmitter configuration writing. Incorrect configuration settings may "
                        "cause undefined errors. Configuration should be stored again.",
@@ -262,6 +255,12 @@ void TMainForm::EnableControls(bool enable)
 
 void TMainForm::EndOperation()
 {
+    // A write broken off after it cleared its mark is in the transmitter:
+    // it ends as a written one.
+    if (ProcessRecord.Process == prWriteConfig && Transfer.Written()) {
+        EndWrittenTransfer();
+        return;
+    }
     // An outcome held while the operation's question was open ends with it.
     DropHeldAnswers();
     // A read broken off keeps nothing of what it read: the record stays the

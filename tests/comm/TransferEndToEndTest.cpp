@@ -523,6 +523,34 @@ TEST_F(TransferEndToEnd, AFailureAfterTheWriteIsCompleteAsksAsAReadAndEndsTheWri
     }
 }
 
+TEST_F(TransferEndToEnd, EscAfterTheWriteIsCompleteEndsItAsAWrite)
+{
+    Start(SimProfileFw191());
+    {
+        MessageBoxScript boxes;
+        Read();
+    }
+    RVCVar.RangeIndex = 0; // differs from the connected transmitter until the write ends
+    UnsavedChanges = 1;
+    ConfigSource = csFile;
+    MainForm->PrevodnikSaveBtn->click();
+    for (int i = 0; i < 20000 && !MainForm->Transfer.Written(); ++i)
+        VirtualTime::Advance(1);
+    ASSERT_EQ(ProcessRecord.Process, prWriteConfig); // reading back the serial number
+    MessageBoxScript boxes;
+    boxes.Answer(mrYes);
+    int key = Qt::Key_Escape;
+    MainForm->FormKeyDown(MainForm, key, {});
+    RunUntilIdle();
+    EXPECT_EQ(boxes.Texts(), QStringList{"Do you really want to break operation?"});
+    EXPECT_EQ(ProcessRecord.Process, 0);
+    EXPECT_EQ(UnsavedChanges, 0);
+    EXPECT_EQ(ConfigSource, csTransmitter);
+    EXPECT_EQ(RVCVar.RangeIndex, InputRangeIndexByCode(11));
+    EXPECT_EQ(LinkState.LinkBusy, 0);
+    EXPECT_TRUE(MainForm->PrevodnikSaveBtn->isEnabled());
+}
+
 TEST_F(TransferEndToEnd, AnOutcomeHeldWhileTheCompleteWriteAskedEndsWithTheWrite)
 {
     Start(SimProfileFw191());
