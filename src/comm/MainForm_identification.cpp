@@ -59,6 +59,8 @@ bool AskYesNo(TMsgKind kind, const QString& text)
            mrYes;
 }
 
+constexpr uint8_t WriteMark = 0x20; // flags bit 5: a write was not finished
+
 const QString kTryLater = QStringLiteral("\r\nTry later version or contact your supplier.");
 
 } // namespace
@@ -117,10 +119,6 @@ void TMainForm::ReadVyrCisloPom()
                 ProcessRecord.State = stAbort;
                 continue;
             }
-            if ((RVCPomVar.Flags & 0x20) && ProcessRecord.PendingProcess == prReadConfig) {
-                PresetDefaultAfterUnfinishedWrite();
-                return;
-            }
             ProcessRecord.State = stHandOver;
             continue;
         case stHandOver:
@@ -170,7 +168,7 @@ void TMainForm::PresetDefaultAfterUnfinishedWrite()
         AbortIdentification();
         return;
     }
-    const bool differs = RVCPomVar.TypeIndex != RVCVar.TypeIndex || RVCPomVar.FirmwareIndex != RVCVar.FirmwareIndex;
+    // The hand-over has applied the connected model's capabilities already.
     // The pages' input-range index is used for the default, as the range the
     // operator had chosen.
     SetDefaultConfig(RVCPomVar.TypeIndex, RVCVar.RangeIndex, RVCPomVar.FirmwareIndex);
@@ -180,8 +178,6 @@ void TMainForm::PresetDefaultAfterUnfinishedWrite()
     ConfigRecord.ChangeDate = 0;
     RVCPomVar2RVCVar();
     Zalozka->ShowPage(TabSheet6);
-    if (differs)
-        ApplyModelCapabilities(RVCPomVar.TypeIndex, RVCPomVar.FirmwareIndex);
     NoConfiguration = 0;
     ConfigLoading = 0;
     ShowConfigOnForm();
@@ -196,14 +192,15 @@ void TMainForm::HandOverAfterIdentification()
         AbortIdentification();
         return;
     }
-    ProcessRecord.Process = ProcessRecord.PendingProcess;
-    ProcessRecord.State = ProcessRecord.PendingState;
+    // The operation that follows is settled first (a tool may turn into a
+    // read); the identification runs until then.
+    int process = ProcessRecord.PendingProcess;
+    int state = ProcessRecord.PendingState;
     ProcessRecord.PendingProcess = 0;
     ProcessRecord.PendingState = 0;
     if (RVCPomVar.TypeIndex != RVCVar.TypeIndex || RVCPomVar.FirmwareIndex != RVCVar.FirmwareIndex)
         ApplyModelCapabilities(RVCPomVar.TypeIndex, RVCPomVar.FirmwareIndex);
 
-    const int process = ProcessRecord.Process;
     const bool tool = process == prWorkingTime || process == prReadPV || process == prOutputTest ||
                       process == prColdJunction;
     if (tool) {
@@ -218,12 +215,20 @@ void TMainForm::HandOverAfterIdentification()
                 AbortIdentification();
                 return;
             }
-            ProcessRecord.Process = prReadConfig;
-            ProcessRecord.State = 10;
+            process = prReadConfig;
+            state = 10;
         }
     }
+    // A transmitter with an unfinished write holds no configuration worth
+    // reading, whichever command asked for the read.
+    if (process == prReadConfig && (RVCPomVar.Flags & WriteMark)) {
+        PresetDefaultAfterUnfinishedWrite();
+        return;
+    }
 
-    switch (ProcessRecord.Process) {
+    ProcessRecord.Process = process;
+    ProcessRecord.State = state;
+    switch (process) {
     case prMonitoring:
         VyberProces();
         return;

@@ -129,6 +129,26 @@ TEST_F(IdentificationEndToEnd, AnUnfinishedWritePresetsTheDefaultConfigurationOn
     EXPECT_TRUE(MainForm->PrevodnikLoadBtn->isEnabled());
 }
 
+TEST_F(IdentificationEndToEnd, AReadAskedForByAToolAlsoHeedsAnUnfinishedWrite)
+{
+    Start(SimProfileWriteMark());
+    MainForm->StepRoutines[prWorkingTime] = [] {};
+    ConfigSource = csFile; // the tool asks to read the configuration first
+    MessageBoxScript boxes;
+    boxes.Answer(mrYes).Answer(mrYes);
+    Identify(prWorkingTime);
+    ASSERT_EQ(boxes.Texts().size(), 2);
+    EXPECT_TRUE(boxes.Texts()[0].startsWith("Another transmitter was connected or configuration was changed."));
+    EXPECT_EQ(boxes.Texts()[1], QString("Transmitter configuration corrupt. Last writing probably not successful. "
+                                        "Do you want to pre-set default configuration?"));
+    EXPECT_EQ(readEntered, 0);
+    EXPECT_EQ(Requests(), kIdentRequests);
+    EXPECT_EQ(NoConfiguration, 0);
+    EXPECT_EQ(ConfigSource, csDefault);
+    EXPECT_EQ(ProcessRecord.Process, 0);
+    EXPECT_TRUE(MainForm->PrevodnikLoadBtn->isEnabled());
+}
+
 TEST_F(IdentificationEndToEnd, AnUnfinishedWriteDeclinedLeavesEverything)
 {
     Start(SimProfileWriteMark());
