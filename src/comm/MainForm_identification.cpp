@@ -284,12 +284,23 @@ void TMainForm::AbortIdentification()
     DropHeldAnswers();
     CancelRequest();
     Transfer.ForgetUnstartedWrite();
-    RVCVar2RVCPomVar();
+    RestorePagesModel();
     if (MonitorActive)
         MonStopBtnClick(this);
     ProcessRecord = TProcessRecord{};
     ShowProgress(false, false, 0, QString());
     EnableControls(true);
+}
+
+void TMainForm::RestorePagesModel()
+{
+    // The hand-over may have given the controls the connected model's
+    // capabilities: the pages' model gets its own back.
+    const bool otherModel =
+        RVCPomVar.TypeIndex != RVCVar.TypeIndex || RVCPomVar.FirmwareIndex != RVCVar.FirmwareIndex;
+    RVCVar2RVCPomVar();
+    if (otherModel)
+        ApplyModelCapabilities(RVCVar.TypeIndex, RVCVar.FirmwareIndex);
 }
 
 void TMainForm::RVCPomVar2RVCVar()

@@ -270,7 +270,7 @@ void TMainForm::EndOperation()
         ShowInfoPage(); // the labels a read fills as it goes
     }
     Transfer.ForgetUnstartedWrite();
-    RVCVar2RVCPomVar();
+    RestorePagesModel();
     // No late answer, timeout or re-send of this operation may reach the next.
     CancelRequest();
     switch (ProcessRecord.Process) {

@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <utility>
 
 class QCloseEvent;
 class TCommPortDriver;
@@ -111,6 +112,10 @@ public:
     uint8_t Fill_RVCPomVar(bool show);
     void RVCPomVar2RVCVar();
     void RVCVar2RVCPomVar();
+    // An operation that ends without the connected transmitter's
+    // identification becoming the pages': RVCVar2RVCPomVar, and the pages'
+    // model's capabilities back on the controls.
+    void RestorePagesModel();
 
     // ---- Configuration transfer (comm/MainForm_transfer.cpp) ----------------
     void PrevodnikLoadBtnClick(QObject* sender);
@@ -167,6 +172,9 @@ public:
                                   double& hysteresis2, bool writeBack);
     void ShowModelPicture(uint8_t typeIndex);
     void ApplyModelCapabilities(int typeIndex, int firmwareIndex);
+    // The model (type and firmware index) whose capabilities the controls
+    // were given last.
+    std::pair<int, int> CapabilitiesShown{0, 0};
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -14,6 +14,8 @@
 #include "support/ProgramOnSimulator.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -174,6 +176,45 @@ TEST_F(IdentificationEndToEnd, AWriteToAnotherTypeIsRefusedBeforeAnythingIsWritt
     EXPECT_EQ(boxes.Texts(), QStringList{"Different type of transmitter is connected, cannot continue."});
     EXPECT_EQ(writeEntered, 0);
     EXPECT_EQ(Requests(), kIdentRequests);
+}
+
+TEST_F(IdentificationEndToEnd, AnOperationThatNeverStartsPutsThePagesModelBack)
+{
+    struct Case {
+        const char* what;
+        TSimProfile (*profile)();
+        int pending;
+        std::function<void()> arrange;
+        int answer;
+        bool breakOff = false; // the operation starts, and is broken off with Esc
+    } cases[] = {
+        {"write to another type", SimProfileFw174, prWriteConfig, [] {}, mrOk},
+        {"write to another transmitter declined", SimProfileFw191, prWriteConfig,
+         [] { ConfigRecord.SerialNumber = 42; }, mrNo},
+        {"a tool's read declined", SimProfileFw191, prWorkingTime, [] { ConfigSource = csFile; }, mrNo},
+        {"unfinished write declined", SimProfileWriteMark, prReadConfig, [] {}, mrNo},
+        {"read broken off", SimProfileFw191, prReadConfig, [] {}, mrYes, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(c.profile());
+        MainForm->StepRoutines[prWriteConfig] = [] {};
+        MainForm->StepRoutines[prWorkingTime] = [] {};
+        RVCVar.FirmwareIndex = 0; // a model other than the connected one
+        c.arrange();
+        const TRVCVar pages = RVCVar;
+        MessageBoxScript boxes;
+        boxes.Answer(c.answer);
+        Identify(c.pending);
+        if (c.breakOff) {
+            int key = Qt::Key_Escape;
+            MainForm->FormKeyDown(MainForm, key, {});
+        }
+        EXPECT_EQ(boxes.Pending(), 0);
+        EXPECT_EQ(ProcessRecord.Process, 0);
+        EXPECT_EQ(RVCPomVar.FirmwareIndex, pages.FirmwareIndex);
+        EXPECT_EQ(MainForm->CapabilitiesShown, std::make_pair(int(pages.TypeIndex), int(pages.FirmwareIndex)));
+    }
 }
 
 TEST_F(IdentificationEndToEnd, ASilentTransmitterAsksToRepeatAndNoEndsTheOperation)
