@@ -2,6 +2,7 @@
 // range, configuration flags and identification text, checks them against the
 // model tables and hands over to the operation the operator asked for.
 
+#include "editor/Undo.h"
 #include "model/Definice.h"
 #include "model/Identification.h"
 #include "model/ModelTables.h"
@@ -170,7 +171,8 @@ void TMainForm::PresetDefaultAfterUnfinishedWrite()
     }
     // The hand-over has applied the connected model's capabilities already.
     // The pages' input-range index is used for the default, as the range the
-    // operator had chosen.
+    // operator had chosen; the configuration it replaces can be undone.
+    PushUndo(ConfigRecord);
     SetDefaultConfig(RVCPomVar.TypeIndex, RVCVar.RangeIndex, RVCPomVar.FirmwareIndex);
     ConfigRecord.Manufacturer = TShortText<32>{};
     ConfigRecord.ManufDate = TShortText<32>{};

@@ -148,6 +148,7 @@ void TMainForm::ShowTransferredValue(const TTransferStep& step)
 void TMainForm::EndTransfer(bool complete)
 {
     const bool writing = ProcessRecord.Process == prWriteConfig;
+    bool replaced = false; // the display put the default in place of the record read
     DropHeldAnswers();
     ShowProgress(false, false, 0, QString());
     // The transmitter holds the range just written, not the one the
@@ -162,7 +163,7 @@ void TMainForm::EndTransfer(bool complete)
         EmptyPoleKPoln();
         PushUndo(ConfigBackup);
         ConfigLoading = 1;
-        ShowConfigOnForm();
+        replaced = ShowConfigOnForm();
         ConfigLoading = 0;
     } else if (complete) {
         ShowMessageBox(TMsgKind::Information, "Configuration was written to transmitter without any errors.", mbOK);
@@ -170,8 +171,11 @@ void TMainForm::EndTransfer(bool complete)
     ProcessRecord.Process = 0;
     ProcessRecord.State = 0;
     EnableControls(true);
-    UnsavedChanges = 0;
-    ConfigSource = csTransmitter;
+    // A record the display refused gave way to the default configuration:
+    // the pages hold that default, not what the transmitter holds.
+    UnsavedChanges = replaced ? 1 : 0;
+    if (!replaced)
+        ConfigSource = csTransmitter;
 }
 
 void TMainForm::EndWrittenTransfer()

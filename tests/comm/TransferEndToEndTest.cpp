@@ -406,6 +406,44 @@ TEST_F(TransferEndToEnd, AWriteThatChangesTheRangeLeavesThePagesOnTheWrittenRang
     EXPECT_EQ(boxes.ShownBoxes().size(), 1u);
 }
 
+TEST_F(TransferEndToEnd, ADefaultPutInPlaceOfWhatWasReadIsAChangeOfTheDefault)
+{
+    const QString corrupt = "Transmitter configuration corrupt. Last writing probably not successful. Default "
+                            "configuration will be pre-set!";
+    const QString unfinished = "Transmitter configuration corrupt. Last writing probably not successful. Do you "
+                               "want to pre-set default configuration?";
+    for (bool writeMark : {false, true}) {
+        SCOPED_TRACE(writeMark ? "unfinished write" : "record the display refuses");
+        Start(SimProfileWriteMark());
+        const qint64 flags = Sim().Params().Int(111);
+        Sim().Params().SetInt(111, flags & ~0x20);
+        {
+            MessageBoxScript boxes;
+            Read();
+        }
+        ASSERT_EQ(ConfigSource, csTransmitter);
+        const TConfigRecord before = ConfigRecord;
+        MessageBoxScript boxes;
+        if (writeMark) {
+            Sim().Params().SetInt(111, flags);
+            boxes.Answer(mrYes);
+        } else {
+            Sim().Params().SetInt(151, 2); // a baud code the transmitter cannot have
+            boxes.Answer(mrOk);
+        }
+        Read();
+        EXPECT_EQ(boxes.Texts(), QStringList{writeMark ? unfinished : corrupt});
+        EXPECT_EQ(ConfigSource, csDefault);
+        EXPECT_EQ(ConfigRecord.BaudCode, 15);
+        if (!writeMark) {
+            EXPECT_EQ(UnsavedChanges, 1);
+        }
+        ASSERT_EQ(ConfigUndoCount, 1);
+        EXPECT_EQ(ConfigUndoStack[0], before);
+        TearDown();
+    }
+}
+
 TEST_F(TransferEndToEnd, ACodeWriteReadsTheCalibrationFirstAndWritesTheNewCodes)
 {
     Start(SimProfileFw185());
