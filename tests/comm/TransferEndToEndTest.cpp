@@ -531,9 +531,11 @@ TEST_F(TransferEndToEnd, AFailedWriteStepAsksAndNoWarnsThatTheConfigurationIsInc
     EXPECT_TRUE(MainForm->PrevodnikSaveBtn->isEnabled());
 }
 
-TEST_F(TransferEndToEnd, AFailureAfterTheWriteIsCompleteAsksAsAReadAndEndsTheWrite)
+TEST_F(TransferEndToEnd, AWriteEndedAfterItIsCompleteEndsAsAWrite)
 {
-    for (int answer : {mrNo, mrYes}) {
+    enum TEnd { FailureDeclined, FailureRepeated, Esc };
+    for (TEnd end : {FailureDeclined, FailureRepeated, Esc}) {
+        SCOPED_TRACE(int(end));
         Start(SimProfileFw191());
         {
             MessageBoxScript boxes;
@@ -542,13 +544,27 @@ TEST_F(TransferEndToEnd, AFailureAfterTheWriteIsCompleteAsksAsAReadAndEndsTheWri
         RVCVar.RangeIndex = 0; // differs from the connected transmitter until the write ends
         UnsavedChanges = 1;
         ConfigSource = csFile;
-        device->AddFault(TSimFault::Silent(3).OnParam(200));
         MessageBoxScript boxes;
-        boxes.Answer(answer);
-        if (answer == mrYes)
-            boxes.Answer(mrOk);
-        Write();
-        const QStringList expected = answer == mrYes ? QStringList{kReadQuestion, kWritten} : QStringList{kReadQuestion};
+        QStringList expected;
+        if (end == Esc) {
+            MainForm->PrevodnikSaveBtn->click();
+            for (int i = 0; i < 20000 && !MainForm->Transfer.Written(); ++i)
+                VirtualTime::Advance(1);
+            ASSERT_EQ(ProcessRecord.Process, prWriteConfig); // reading back the serial number
+            boxes.Answer(mrYes);
+            int key = Qt::Key_Escape;
+            MainForm->FormKeyDown(MainForm, key, {});
+            RunUntilIdle();
+            expected = QStringList{"Do you really want to break operation?"};
+        } else {
+            // The read-back of the working time fails: asked as a read.
+            device->AddFault(TSimFault::Silent(3).OnParam(200));
+            boxes.Answer(end == FailureRepeated ? mrYes : mrNo);
+            if (end == FailureRepeated)
+                boxes.Answer(mrOk);
+            Write();
+            expected = end == FailureRepeated ? QStringList{kReadQuestion, kWritten} : QStringList{kReadQuestion};
+        }
         EXPECT_EQ(boxes.Texts(), expected);
         EXPECT_EQ(ProcessRecord.Process, 0);
         EXPECT_EQ(UnsavedChanges, 0);
@@ -559,34 +575,6 @@ TEST_F(TransferEndToEnd, AFailureAfterTheWriteIsCompleteAsksAsAReadAndEndsTheWri
         EXPECT_TRUE(MainForm->PrevodnikSaveBtn->isEnabled());
         TearDown();
     }
-}
-
-TEST_F(TransferEndToEnd, EscAfterTheWriteIsCompleteEndsItAsAWrite)
-{
-    Start(SimProfileFw191());
-    {
-        MessageBoxScript boxes;
-        Read();
-    }
-    RVCVar.RangeIndex = 0; // differs from the connected transmitter until the write ends
-    UnsavedChanges = 1;
-    ConfigSource = csFile;
-    MainForm->PrevodnikSaveBtn->click();
-    for (int i = 0; i < 20000 && !MainForm->Transfer.Written(); ++i)
-        VirtualTime::Advance(1);
-    ASSERT_EQ(ProcessRecord.Process, prWriteConfig); // reading back the serial number
-    MessageBoxScript boxes;
-    boxes.Answer(mrYes);
-    int key = Qt::Key_Escape;
-    MainForm->FormKeyDown(MainForm, key, {});
-    RunUntilIdle();
-    EXPECT_EQ(boxes.Texts(), QStringList{"Do you really want to break operation?"});
-    EXPECT_EQ(ProcessRecord.Process, 0);
-    EXPECT_EQ(UnsavedChanges, 0);
-    EXPECT_EQ(ConfigSource, csTransmitter);
-    EXPECT_EQ(RVCVar.RangeIndex, InputRangeIndexByCode(11));
-    EXPECT_EQ(LinkState.LinkBusy, 0);
-    EXPECT_TRUE(MainForm->PrevodnikSaveBtn->isEnabled());
 }
 
 TEST_F(TransferEndToEnd, AnOutcomeHeldWhileTheCompleteWriteAskedEndsWithTheWrite)
