@@ -4,6 +4,7 @@
 #include "model/LinTabulky.h"
 #include "model/ModelTables.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -62,8 +63,10 @@ bool SolveCubicByBisection(double& out, int typeIndex, double a0, double c1, dou
     if (!range)
         return true;
     OutputSpan = range->NominalHigh - range->NominalLow;
-    const double a = Relative(*range, range->DefErrLow, -0.03125);
-    const double b = Relative(*range, range->DefErrHigh, 1.125);
+    // Every limit the Output page accepts lies within the bracket, so that a
+    // limit written as a code reads back as it was entered.
+    const double a = Relative(*range, std::min(range->RangeEntryLow, range->ErrEntryLow), -0.03125);
+    const double b = Relative(*range, std::max(range->RangeEntryHigh, range->ErrEntryHigh), 1.125);
     auto f = [&](double v) { return Cubic(v, a0, c1, c2, c3); };
 
     // NaN has no sign, so without this check a cubic that is not finite

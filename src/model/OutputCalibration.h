@@ -18,8 +18,9 @@ enum TOutValue : int { ovErrHigh = 0, ovErrLow = 1, ovSatHigh = 2, ovSatLow = 3 
 // Both above 0 or both below 0; 0 has no sign.
 bool SameSign(double a, double b);
 
-// Finds v with c3 v^3 + c2 v^2 + c1 v + a0 = 0 between the type's default
-// error outputs by halving. Returns true on failure (no sign change over the
+// Finds v with c3 v^3 + c2 v^2 + c1 v + a0 = 0 by halving, between the entry
+// limits of the type's output range (the widest of the range, saturation and
+// error-output entries). Returns true on failure (no sign change over the
 // bracket, or anything not finite), leaving `out` unchanged.
 bool SolveCubicByBisection(double& out, int typeIndex, double a0, double c1, double c2, double c3);
 
