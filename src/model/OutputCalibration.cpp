@@ -73,8 +73,18 @@ bool SolveCubicByBisection(double& out, int typeIndex, double a0, double c1, dou
     // would pass for a sign change and "solve" at the end of the bracket.
     const double fa = f(a);
     const double fb = f(b);
-    if (!std::isfinite(fa) || !std::isfinite(fb) || SameSign(fa, fb))
+    if (!std::isfinite(fa) || !std::isfinite(fb))
         return true;
+    if (SameSign(fa, fb)) {
+        // f counts DAC codes. A limit written at an end of the bracket has a
+        // code rounded to a whole number, up to half a code beyond that end:
+        // it is that end, not a code beyond the entry limits.
+        if (std::fabs(fa) <= 0.5 || std::fabs(fb) <= 0.5) {
+            out = std::fabs(fa) <= std::fabs(fb) ? a : b;
+            return false;
+        }
+        return true;
+    }
 
     double t = a;
     double w = b - a;

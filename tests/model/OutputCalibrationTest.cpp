@@ -3,6 +3,7 @@
 #include "model/OutputCalibration.h"
 #include "support/MessageBoxScript.h"
 
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <limits>
@@ -80,6 +81,12 @@ TEST_F(OutputCalibration, BisectionFindsRootsInsideAndAtTheBracketEnd)
     // upper end, where f is 0, which has no sign.
     EXPECT_FALSE(SolveCubicByBisection(v, kTypeU01, 6000 - 71625, 50000, 0, 0));
     EXPECT_NEAR(v, 1.3125, 1e-9);
+    // Up to half a code beyond an end, as a rounded code of that end lies, is
+    // that end.
+    EXPECT_FALSE(SolveCubicByBisection(v, kTypeU01, 6000 - 71625.5, 50000, 0, 0));
+    EXPECT_EQ(v, 1.3125);
+    EXPECT_FALSE(SolveCubicByBisection(v, kTypeU01, 6000 - 2874.6, 50000, 0, 0));
+    EXPECT_EQ(v, -0.0625);
     // A curved cubic on the voltage output, root at 0.5 inside [0, 1.3].
     EXPECT_FALSE(SolveCubicByBisection(v, kTypeU03, -0.125, 0, 0, 1));
     EXPECT_NEAR(v, 0.5, 1e-9);
@@ -94,6 +101,7 @@ TEST_F(OutputCalibration, BisectionFailsWithoutWritingTheValue)
     const Case cases[] = {
         {"root below the bracket", 6000 - 2000, 50000, 0, 0},  // 2.72 mA
         {"root above the bracket", 6000 - 72000, 50000, 0, 0}, // 25.12 mA
+        {"root a code above the bracket", 6000 - 71626, 50000, 0, 0},
         {"NaN coefficient", kNaN, 50000, 0, 0},
         {"NaN everywhere", kNaN, kNaN, kNaN, kNaN},
         {"infinite coefficient", 0, 1, 0, kInf},
@@ -181,7 +189,9 @@ TEST_F(OutputCalibration, CodesToValuesFallsBackToDefaults)
 }
 
 // Every limit the Output page accepts, also beyond the type's default error
-// outputs, comes back from its DAC code to within one code.
+// outputs, comes back from its DAC code to within one code. With a curved
+// calibration the codes of the entry limits themselves are rounded beyond
+// them (25 mA: 60564.6 to 60565; 3 mA: 5501.2 to 5501).
 TEST_F(OutputCalibration, LimitsWithinTheEntryLimitsRoundTripThroughTheCodes)
 {
     struct Case {
@@ -195,21 +205,25 @@ TEST_F(OutputCalibration, LimitsWithinTheEntryLimitsRoundTripThroughTheCodes)
         {kTypeU02, ovErrHigh, 0.025}, {kTypeU02, ovSatHigh, 0.024}, {kTypeU03, ovErrHigh, 13},
         {kTypeU03, ovSatHigh, 12.5},
     };
-    const double oneCode = 1.0 / 40000;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << c.type << ", OutValues[" << c.which << "] " << c.physical);
-        SetLinearCubic(8000, 40000);
-        ConfigRecord.SatCodes = Codes(1, 1); // far from every code written here
-        ConfigRecord.ErrCodes = Codes(1, 1);
-        DefaultOutputCalibration(c.type, kFw183);
-        const TOutputRangeRecord& range = *OutputRangeOfType(c.type);
-        const double v = (c.physical - range.NominalLow) / (range.NominalHigh - range.NominalLow);
-        ConfigRecord.OutValues[c.which] = v;
-        OutputValuesToDacCodes(c.type, kFw183);
-        ASSERT_EQ(ConfigRecord.OutValues[c.which], v); // within the entry limits: not limited
-        ConfigRecord.OutValues[c.which] = 7;
-        DacCodesToOutputValues(c.type, kFw183);
-        EXPECT_NEAR(ConfigRecord.OutValues[c.which], v, oneCode);
+    const std::array<double, 4> cubics[] = {{8000, 40000, 0, 0}, {8000, 40000, 300, -200}};
+    for (const auto& cubic : cubics) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "type " << c.type << ", OutValues[" << c.which << "] "
+                                            << c.physical << ", c2 " << cubic[2]);
+            std::copy(cubic.begin(), cubic.end(), ConfigRecord.CodeCubic);
+            ConfigRecord.SatCodes = Codes(1, 1); // far from every code written here
+            ConfigRecord.ErrCodes = Codes(1, 1);
+            DefaultOutputCalibration(c.type, kFw183);
+            const TOutputRangeRecord& range = *OutputRangeOfType(c.type);
+            const double v = (c.physical - range.NominalLow) / (range.NominalHigh - range.NominalLow);
+            ConfigRecord.OutValues[c.which] = v;
+            OutputValuesToDacCodes(c.type, kFw183);
+            ASSERT_EQ(ConfigRecord.OutValues[c.which], v); // within the entry limits: not limited
+            ConfigRecord.OutValues[c.which] = 7;
+            DacCodesToOutputValues(c.type, kFw183);
+            const double oneCode = 1 / (cubic[1] + 2 * cubic[2] * v + 3 * cubic[3] * v * v);
+            EXPECT_NEAR(ConfigRecord.OutValues[c.which], v, oneCode);
+        }
     }
 }
 
