@@ -81,8 +81,8 @@ TEST_F(OutputCalibration, BisectionFindsRootsInsideAndAtTheBracketEnd)
     // upper end, where f is 0, which has no sign.
     EXPECT_FALSE(SolveCubicByBisection(v, kTypeU01, 6000 - 71625, 50000, 0, 0));
     EXPECT_NEAR(v, 1.3125, 1e-9);
-    // Up to half a code beyond an end, as a rounded code of that end lies, is
-    // that end.
+    // A root up to half a code beyond an end, where the rounded code of a
+    // limit at that end may lie, gives that end.
     EXPECT_FALSE(SolveCubicByBisection(v, kTypeU01, 6000 - 71625.5, 50000, 0, 0));
     EXPECT_EQ(v, 1.3125);
     EXPECT_FALSE(SolveCubicByBisection(v, kTypeU01, 6000 - 2874.6, 50000, 0, 0));
