@@ -1,8 +1,9 @@
 #pragma once
 // What the input-range and sensor-connection lists of the Input page offer,
 // and which table row each list item stands for (RangeComboMap and
-// ConnectionComboMap in Definice.h). No widgets: the main window puts the
-// texts into its lists.
+// ConnectionComboMap in Definice.h), and what a choice from them does to the
+// configuration. No widgets: the main window puts the texts into its lists
+// and shows what the choice decides.
 
 #include <QStringList>
 #include <cstdint>
