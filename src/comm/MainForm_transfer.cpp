@@ -13,18 +13,15 @@
 #include "shell/PrubehForm.h"
 #include "shell/SettingsForm.h"
 
-namespace {
-
-// The form is collected into ConfigRecord before a write; 1 when a check
-// failed (and showed its message). The collection of the form's entries
-// comes with the editor's entry checks; until then the record is written as
-// it stands.
+// The form is collected into ConfigRecord before a write or a save; 1 when a
+// check failed (and showed its message). The collection of the form's
+// entries comes with the editor's entry checks; until then the record is
+// written as it stands, marked as a record of the current file version.
 int CollectConfigForWrite()
 {
+    ConfigRecord.Magic.SetText(QStringLiteral("QD-FILE04"));
     return 0;
 }
-
-} // namespace
 
 void TMainForm::InitTransfer()
 {

@@ -47,6 +47,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     MonPeriodTimer = new TTimer(this, 300000, false);
     InitRequestEngine();
     InitTransfer();
+    InitRanges();
+    InitFiles();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");

@@ -18,6 +18,7 @@
 
 class QCloseEvent;
 class TCommPortDriver;
+struct TConnectionGroups;
 
 // The five pages of the page control are forms of their own, kept beside the
 // subsystem that fills them; their controls are members of the main window
@@ -146,6 +147,31 @@ public:
     void ShowModelPicture(uint8_t typeIndex);
     void ApplyModelCapabilities(int typeIndex, int firmwareIndex);
 
+    // ---- Editor: input range, sensor connection, customer linearisation
+    // (editor/MainForm_ranges.cpp). The lists act on the operator's choice
+    // (`activated`), the customer box on the operator's click.
+    void ZaklRozsahCBChange(QObject* sender);
+    // Applies the selected input range with its defaults; returns true.
+    bool ZaklRozsahCBChange_Pom();
+    // Also called by the program (no sender) after it selected a connection.
+    void PripojeniCBChange(QObject* sender);
+    // Applies the selected connection (which entry groups are shown); returns
+    // true.
+    bool PripojeniCBChange_Pom();
+    // The customer box was toggled by the operator; it shows its new state.
+    void FRUsrLinCBxChange();
+    void ShowConnectionGroups(const TConnectionGroups& groups);
+
+    // ---- Loading and saving configurations (model/MainForm_files.cpp) ----
+    void DiskLoadBtnClick(QObject* sender);
+    void LoadConfMnuClick(QObject* sender);
+    // Loads one file (an empty name asks with the open dialog); quiet, for
+    // the command line, takes no undo snapshot and reports only failures.
+    // True when the file was accepted.
+    bool DiskLoadPom(const QString& fileName, bool quiet);
+    void DiskSaveBtnClick(QObject* sender);
+    void SaveConfMnuClick(QObject* sender);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -176,6 +202,8 @@ private:
 
     void InitRequestEngine();
     void InitTransfer();
+    void InitRanges();
+    void InitFiles();
     void ShowTransferredValue(const TTransferStep& step);
     void EndTransfer(bool complete);
     TTransferTarget TransferTarget;
