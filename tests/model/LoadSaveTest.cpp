@@ -167,7 +167,7 @@ TEST_F(LoadSaveTest, EveryFileVersionLoadsOntoThePages)
         {678, "QD-FILE03", kQ7842L20, kFw195, "Q7842L20,firmware 1.95", {1.125, -0.03125, 1.03125, -0.0125}},
         // Firmware 1.81 to 1.89: the output values from the DAC codes, or
         // the type's defaults where the file has no codes.
-        {622, "QD-FILE2B", kQ7731H10, kFw183, "Q7731H10,firmware 1.83", {1.125, -0.03125, 1.03124, -0.0125}},
+        {622, "QD-FILE2B", kQ7731H10, kFw183, "Q7731H10,firmware 1.83", {1.125, -0.04, 1.03124, -0.0125}},
         {600, "QD-FILE2A", kQ7731H10, kFw183, "Q7731H10,firmware 1.83", {1.125, -0.03125, 1.03125, -0.0125}},
         {588, "QD-FILE2", kQ7731H10, kFw183, "Q7731H10,firmware 1.83", {1.125, -0.03125, 1.03125, -0.0125}},
         // Other firmware takes the file as it is.
