@@ -84,11 +84,6 @@ void TSettingsForm::PortConnectCmBxChange(QObject*)
         } else {
             MainForm->ApplyCommSettings();
             if (driver->Connect()) {
-                // A port whose modem lines are all inactive gates every
-                // later send on them (a port whose lines cannot be read
-                // counts as active).
-                if (!driver->ModemLinesActive())
-                    driver->CheckLineStatus = true;
                 ShowPortStatus(QStringLiteral("%1 serial port successfully connected.").arg(driver->PortName()));
                 LinkState.FrameByteCount = 0;
                 LinkState.AnswerComplete = 0;

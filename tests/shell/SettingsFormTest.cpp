@@ -265,16 +265,27 @@ TEST_F(SettingsFormTest, StartUpDetectsAndConnectsAPort)
     EXPECT_EQ(Tag(form->DAEdt), 0);
 }
 
-TEST_F(SettingsFormTest, APortWithInactiveLinesGatesSendsForTheRestOfTheRun)
+TEST_F(SettingsFormTest, APortWithInactiveLinesGatesOnlyItsOwnConnection)
 {
     UseBench({{"/dev/ttyS0", TBenchLine::NoLoop}});
     Choose(1);
     EXPECT_TRUE(Driver()->CheckLineStatus);
     EXPECT_EQ(Driver()->SendData("x"), 0);
+
+    // The next port had a line active when it connected: it is not gated,
+    // not even once its lines drop.
     Driver()->SetLine(simLine = new TSimLine(&device));
+    simLine->SetModemLines(unsigned(mlDSR));
     Choose(2);
-    EXPECT_TRUE(Driver()->CheckLineStatus) << "stays on for every port";
-    EXPECT_GT(Driver()->SendData("x"), 0) << "unreadable lines count as active";
+    EXPECT_FALSE(Driver()->CheckLineStatus);
+    simLine->SetModemLines(0u);
+    EXPECT_GT(Driver()->SendData("x"), 0);
+
+    // Lines that cannot be read do not gate either.
+    simLine->SetModemLines(std::nullopt);
+    Choose(3);
+    EXPECT_FALSE(Driver()->CheckLineStatus);
+    EXPECT_GT(Driver()->SendData("x"), 0);
 }
 
 TEST_F(SettingsFormTest, APortThatVanishesIsShownDisconnected)
