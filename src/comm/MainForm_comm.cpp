@@ -32,10 +32,11 @@ void TMainForm::ApplyCommSettings()
 
 void TMainForm::SestavPrikaz()
 {
+    const uint8_t kind = RequestBlock.RequestKind;
     int refusal = 0;
     if (!CommPortDriver->Connected())
         refusal = rcNotConnected;
-    else if (RequestBlock.RequestKind != 0 && (RequestBlock.RequestKind < 2 || RequestBlock.RequestKind > 5))
+    else if (kind != rkShort && kind != rkRead && kind != rkWrite && kind != rkBlockRead && kind != rkBlockWrite)
         refusal = rcBadRequestKind;
     else if (LinkState.LinkBusy)
         refusal = rcRequestOpen;

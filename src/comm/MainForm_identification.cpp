@@ -2,6 +2,7 @@
 // range, configuration flags and identification text, checks them against the
 // model tables and hands over to the operation the operator asked for.
 
+#include "comm/Frames.h"
 #include "model/Definice.h"
 #include "model/Identification.h"
 #include "model/ModelTables.h"
@@ -30,14 +31,14 @@ enum : int {
 void PrepareRead(int param, uint8_t dataType)
 {
     RequestBlock.ParamNumber = param;
-    RequestBlock.RequestKind = 2;
+    RequestBlock.RequestKind = rkRead;
     RequestBlock.DataType = dataType;
     std::memset(RequestBlock.BlockHeader, 0, sizeof RequestBlock.BlockHeader);
 }
 
 void PrepareTextRead(int index)
 {
-    PrepareRead(120, 33);
+    PrepareRead(120, dtText);
     RequestBlock.BlockHeader[0] = index;
     RequestBlock.BlockHeader[1] = 0;
     RequestBlock.BlockHeader[2] = 1;
@@ -78,25 +79,25 @@ void TMainForm::ReadVyrCisloPom()
         RequestBlock.DestAddress = uint8_t(Tag(SettingsForm->DAEdt));
         LinkState.AttemptsLeft = 3;
         const int state = ProcessRecord.State;
-        if (state >= stSerial && state <= stText3 && LinkState.ResultCode != 8) {
+        if (state >= stSerial && state <= stText3 && LinkState.ResultCode != rcApplicationOk) {
             ErrorRWP52(false);
             return;
         }
         switch (state) {
         case stSendSerial:
-            PrepareRead(101, 1);
+            PrepareRead(101, dtInt32);
             ProcessRecord.State = stSerial;
             SestavPrikaz();
             return;
         case stSerial:
             RVCPomVar.SerialNumber = RequestBlock.ValueInt32;
-            PrepareRead(110, 0);
+            PrepareRead(110, dtInt16);
             ProcessRecord.State = stRange;
             SestavPrikaz();
             return;
         case stRange:
             RVCPomVar.RangeIndex = uint8_t(InputRangeIndexByCode(uint8_t(RequestBlock.ValueInt16 & 0xFF)));
-            PrepareRead(111, 0);
+            PrepareRead(111, dtInt16);
             ProcessRecord.State = stFlags;
             SestavPrikaz();
             return;

@@ -2,6 +2,7 @@
 // writing it (5001): the Read and Write commands and the step machine that
 // walks the parameters of comm/Transfer.
 
+#include "comm/Frames.h"
 #include "comm/Transfer.h"
 #include "editor/Undo.h"
 #include "linearisation/PointTables.h"
@@ -118,7 +119,7 @@ void TMainForm::ReadWritePrev()
 
         if (step.Kind != 0 && ProcessRecord.State == step.AnswerStep) {
             if (LinkState.ResultCode != ExpectedResult) {
-                ErrorRWP52(step.Kind == 3);
+                ErrorRWP52(step.Kind == rkWrite);
                 return;
             }
             StoreTransferAnswer(step, TransferTarget, TransferHeld);
