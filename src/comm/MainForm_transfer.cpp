@@ -8,11 +8,9 @@
 #include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
-#include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/PrubehForm.h"
-#include "shell/SettingsForm.h"
 
 namespace {
 
@@ -113,8 +111,6 @@ void TMainForm::ReadWritePrev()
 
     while (TransferAt < TransferPlan.size()) {
         const TTransferStep& step = TransferPlan[TransferAt];
-        RequestBlock.DestAddress = uint8_t(Tag(SettingsForm->DAEdt));
-        LinkState.AttemptsLeft = 3;
         ExpectedResult = step.Expected;
 
         if (step.Kind != 0 && ProcessRecord.State == step.AnswerStep) {
@@ -136,6 +132,7 @@ void TMainForm::ReadWritePrev()
             if (step.Gauge > 0)
                 PrubehForm->PrubehG->setValue(step.Gauge);
         } else {
+            RequestEngine->PrepareRequest(step.Kind, step.DataType, step.Param);
             PrepareTransferRequest(step, TransferTarget);
             ProcessRecord.State = step.AnswerStep;
             SestavPrikaz();

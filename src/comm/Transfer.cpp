@@ -164,9 +164,6 @@ std::vector<TTransferStep> TransferSteps(const TTransferTarget& target)
 void PrepareTransferRequest(const TTransferStep& s, const TTransferTarget& target)
 {
     TRequestBlock& b = RequestBlock;
-    b.ParamNumber = s.Param;
-    b.RequestKind = s.Kind;
-    b.DataType = s.DataType;
     std::copy(std::begin(s.Header), std::end(s.Header), b.BlockHeader);
     if (s.Kind == rkRead) {
         if (s.Item == I::UserNote && s.Element == 0)
