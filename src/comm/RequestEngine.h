@@ -29,11 +29,11 @@
 // or end the operation from there.
 //
 // The rules:
-//   1. One outcome per request. CancelRequest advances RequestGeneration;
-//      after handling messages the engine goes on only while it is unchanged.
-//      A timeout during whose messages another request was started ends
-//      without an outcome; an answer that arrives while no frame is awaited
-//      is dropped.
+//   1. One outcome per request. CancelRequest advances the request
+//      generation; after handling messages the engine goes on only while it
+//      is unchanged. A timeout during whose messages another request was
+//      started ends without an outcome; an answer that arrives while no
+//      frame is awaited is dropped.
 //   2. Receive events do not nest: the receive handler pauses polling, so
 //      decode, outcome, next step and next send run without another receive
 //      event; bytes that arrive meanwhile come afterwards from the event loop.
@@ -88,12 +88,19 @@ public:
     // the link settings; does not connect.
     void ApplyCommSettings();
 
+    // Builds and sends the request RequestBlock describes, or refuses it
+    // with its outcome at once: 300 port closed, 500 unknown kind, 400 a
+    // request already open.
     void SestavPrikaz();
+    // Complete the short or long frame and send it.
     void OdesliSF();
     void OdesliLF();
     void OdesliBuff();
+    // Gathers the bytes of the answer; a complete one is decoded.
     void CommPortDriverReceiveData(QObject* sender, const QByteArray& data);
     void ZpracujPrikaz();
+    // Timeout (a re-send while attempts are left, else 200), re-send and
+    // discard of a partial answer.
     void Timer1Timer();
     void Timer4Timer();
     void Timer2Timer();
@@ -101,11 +108,11 @@ public:
     // report an outcome.
     void CancelRequest();
 
-    int RequestGeneration() const { return requestGeneration_; }
-
 private:
     void Report();
 
     bool awaitingAnswer_ = false; // a frame was sent and its answer is due
-    int requestGeneration_ = 0;   // advanced by every cancel
+    // Advanced by every cancel: what handled messages goes on only while it
+    // is unchanged.
+    int requestGeneration_ = 0;
 };
