@@ -2,16 +2,15 @@
 // writing it (5001): the Read and Write commands and the step machine that
 // walks the parameters of comm/Transfer.
 
+#include "comm/Frames.h"
 #include "comm/Transfer.h"
 #include "editor/Undo.h"
 #include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
-#include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/PrubehForm.h"
-#include "shell/SettingsForm.h"
 
 // The form is collected into ConfigRecord before a write or a save; 1 when a
 // check failed (and showed its message). The collection of the form's
@@ -109,13 +108,11 @@ void TMainForm::ReadWritePrev()
 
     while (TransferAt < TransferPlan.size()) {
         const TTransferStep& step = TransferPlan[TransferAt];
-        RequestBlock.DestAddress = uint8_t(Tag(SettingsForm->DAEdt));
-        LinkState.AttemptsLeft = 3;
         ExpectedResult = step.Expected;
 
         if (step.Kind != 0 && ProcessRecord.State == step.AnswerStep) {
             if (LinkState.ResultCode != ExpectedResult) {
-                ErrorRWP52(step.Kind == 3);
+                ErrorRWP52(step.Kind == rkWrite);
                 return;
             }
             StoreTransferAnswer(step, TransferTarget, TransferHeld);
@@ -132,6 +129,7 @@ void TMainForm::ReadWritePrev()
             if (step.Gauge > 0)
                 PrubehForm->PrubehG->setValue(step.Gauge);
         } else {
+            RequestEngine->PrepareRequest(step.Kind, step.DataType, step.Param);
             PrepareTransferRequest(step, TransferTarget);
             ProcessRecord.State = step.AnswerStep;
             SestavPrikaz();

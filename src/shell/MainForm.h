@@ -3,6 +3,7 @@
 // of the subsystem they serve (shell/MainForm*.cpp, comm/MainForm_*.cpp,
 // editor/MainForm_*.cpp, monitoring/MainForm_*.cpp).
 
+#include "comm/RequestEngine.h"
 #include "comm/Transfer.h"
 #include "platform/Clock.h"
 #include "ui_InfoPage.h"
@@ -17,7 +18,6 @@
 #include <map>
 
 class QCloseEvent;
-class TCommPortDriver;
 struct TConnectionGroups;
 
 // The five pages of the page control are forms of their own, kept beside the
@@ -71,9 +71,6 @@ public:
     std::map<int, std::function<void()>> StepRoutines;
 
     // ---- Timers of the main window ------------------------------------------
-    TTimer* Timer1;         // answer timeout
-    TTimer* Timer2;         // discard of a partial answer
-    TTimer* Timer4;         // re-send delay
     TTimer* Timer5;         // scrolling of long unit names
     TTimer* NastTmr;        // deferred-request scheduler
     TTimer* MonitorTimer;   // monitoring poll
@@ -109,21 +106,13 @@ public:
     void KonecReadTempCJ();
     void PrintMonMemo(const QString& line);
 
-    // ---- Request engine (comm/MainForm_comm.cpp) ----------------------------
-    TCommPortDriver* CommPortDriver; // the serial port
-    void ApplyCommSettings();
-    void SestavPrikaz();
-    void OdesliSF();
-    void OdesliLF();
-    void OdesliBuff();
-    void CommPortDriverReceiveData(QObject* sender, const QByteArray& data);
-    void ZpracujPrikaz();
-    void Timer1Timer();
-    void Timer4Timer();
-    void Timer2Timer();
-    // Drops the open request: its answer, timeout or re-send can no longer
-    // report an outcome.
-    void CancelRequest();
+    // ---- Request engine (comm/RequestEngine.h) -------------------------------
+    // The serial link; its outcomes go to VyberProces.
+    TRequestEngine* RequestEngine;
+    // Every operation's step routine sends and cancels its request through
+    // these.
+    void SestavPrikaz() { RequestEngine->SestavPrikaz(); }
+    void CancelRequest() { RequestEngine->CancelRequest(); }
 
     // ---- Options dialog ------------------------------------------------------
     void OptionsMnuClick(QObject* sender);
@@ -200,7 +189,6 @@ private:
     void HandOverAfterIdentification();
     void AbortIdentification();
 
-    void InitRequestEngine();
     void InitTransfer();
     void InitRanges();
     void InitFiles();
@@ -212,8 +200,6 @@ private:
     TTransferHeld TransferHeld;
     double ChangeDateBeforeWrite = 0;
     bool WriteNotStarted = false;
-    bool AwaitingAnswer = false; // a frame was sent and its answer is due
-    int RequestSerial = 0;       // changes when an open request is cancelled
 
     // Writes the settings file at close.
     void WriteSettings();
