@@ -2,6 +2,7 @@
 // range, configuration flags and identification text, checks them against the
 // model tables and hands over to the operation the operator asked for.
 
+#include "comm/Frames.h"
 #include "editor/Undo.h"
 #include "model/Definice.h"
 #include "model/Identification.h"
@@ -9,10 +10,6 @@
 #include "model/OutputCalibration.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
-#include "platform/Controls.h"
-#include "shell/SettingsForm.h"
-
-#include <cstring>
 
 namespace {
 
@@ -28,17 +25,9 @@ enum : int {
     stHandOver = 50,
 };
 
-void PrepareRead(int param, uint8_t dataType)
+void PrepareTextRead(TRequestEngine& engine, int index)
 {
-    RequestBlock.ParamNumber = param;
-    RequestBlock.RequestKind = 2;
-    RequestBlock.DataType = dataType;
-    std::memset(RequestBlock.BlockHeader, 0, sizeof RequestBlock.BlockHeader);
-}
-
-void PrepareTextRead(int index)
-{
-    PrepareRead(120, 33);
+    engine.PrepareRequest(rkRead, dtText, 120);
     RequestBlock.BlockHeader[0] = index;
     RequestBlock.BlockHeader[1] = 0;
     RequestBlock.BlockHeader[2] = 1;
@@ -76,41 +65,39 @@ void TMainForm::ReadVyrCislo()
 void TMainForm::ReadVyrCisloPom()
 {
     for (;;) {
-        RequestBlock.DestAddress = uint8_t(Tag(SettingsForm->DAEdt));
-        LinkState.AttemptsLeft = 3;
         const int state = ProcessRecord.State;
-        if (state >= stSerial && state <= stText3 && LinkState.ResultCode != 8) {
+        if (state >= stSerial && state <= stText3 && LinkState.ResultCode != rcApplicationOk) {
             ErrorRWP52(false);
             return;
         }
         switch (state) {
         case stSendSerial:
-            PrepareRead(101, 1);
+            RequestEngine->PrepareRequest(rkRead, dtInt32, 101);
             ProcessRecord.State = stSerial;
             SestavPrikaz();
             return;
         case stSerial:
             RVCPomVar.SerialNumber = RequestBlock.ValueInt32;
-            PrepareRead(110, 0);
+            RequestEngine->PrepareRequest(rkRead, dtInt16, 110);
             ProcessRecord.State = stRange;
             SestavPrikaz();
             return;
         case stRange:
             RVCPomVar.RangeIndex = uint8_t(InputRangeIndexByCode(uint8_t(RequestBlock.ValueInt16 & 0xFF)));
-            PrepareRead(111, 0);
+            RequestEngine->PrepareRequest(rkRead, dtInt16, 111);
             ProcessRecord.State = stFlags;
             SestavPrikaz();
             return;
         case stFlags:
             RVCPomVar.Flags = uint8_t(RequestBlock.ValueInt16 & 0xFF);
             RVCPomVar.IdentText = TShortText<32>{};
-            PrepareTextRead(2);
+            PrepareTextRead(*RequestEngine, 2);
             ProcessRecord.State = stText2;
             SestavPrikaz();
             return;
         case stText2:
             AppendText(RVCPomVar.IdentText, RequestBlock.ValueText, 16);
-            PrepareTextRead(3);
+            PrepareTextRead(*RequestEngine, 3);
             ProcessRecord.State = stText3;
             SestavPrikaz();
             return;

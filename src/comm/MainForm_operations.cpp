@@ -3,6 +3,7 @@
 // the deferred and periodic requests, the busy state of the main window, the
 // end of an operation and the progress window.
 
+#include "comm/Frames.h"
 #include "model/Definice.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
@@ -70,18 +71,18 @@ void TMainForm::ErrorRWP52(bool writing)
     if (ProcessRecord.Process == prReadConfig || written)
         text = QStringLiteral("Error during reading the data from transmitter, repeat?");
     else if (ProcessRecord.Process == prWriteConfig)
-        text = LinkState.ResultCode == 2
+        text = LinkState.ResultCode == rcBadParameters
                    ? QStringLiteral("Error ('Bad Parameters') during writing the data to transmitter!\r\n"
                                     "Feasible solution: Stop writing now, set the default configuration "
                                     "(command from menu 'Transmitter') and write configuration to the "
                                     "transmitter.\r\nDo You want to repeat this operation?")
                    : QStringLiteral("Error during writing the data to transmitter, repeat?");
-    if (LinkState.ResultCode == 300)
+    if (LinkState.ResultCode == rcNotConnected)
         text = QStringLiteral("No communication port connected, cannot continue. Do you want to connect it now?");
 
     // Yes repeats the request; on a closed port it ends the operation and
     // offers the options dialog instead.
-    const bool portClosed = LinkState.ResultCode == 300;
+    const bool portClosed = LinkState.ResultCode == rcNotConnected;
     const bool repeat = AskDuringOperation(TMsgKind::Error, text, mbYes | mbNo, portClosed ? mrNone : mrYes,
                                            TAfterQuestion::DropHeld) == mrYes;
 

@@ -2,30 +2,26 @@
 // writing it (5001): the Read and Write commands and the step machine that
 // walks the parameters of comm/Transfer.
 
+#include "comm/Frames.h"
 #include "comm/Transfer.h"
 #include "editor/Undo.h"
 #include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
 #include "model/ModelTables.h"
-#include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/PrubehForm.h"
-#include "shell/SettingsForm.h"
 
-namespace {
-
-// The form is collected into ConfigRecord before a write; 1 when a check
-// failed (and showed its message). The collection of the form's entries
-// comes with the editor's entry checks; until then the record is written as
-// it stands.
+// The form is collected into ConfigRecord before a write or a save; 1 when a
+// check failed (and showed its message). The collection of the form's
+// entries comes with the editor's entry checks; until then the record is
+// written as it stands, marked as a record of the current file version.
 int CollectConfigForWrite()
 {
+    ConfigRecord.Magic.SetText(QStringLiteral("QD-FILE04"));
     return 0;
 }
-
-} // namespace
 
 void TMainForm::InitTransfer()
 {
@@ -95,13 +91,11 @@ void TMainForm::ReadWritePrev()
 
     while (const TTransferStep* current = Transfer.Current()) {
         const TTransferStep& step = *current;
-        RequestBlock.DestAddress = uint8_t(Tag(SettingsForm->DAEdt));
-        LinkState.AttemptsLeft = 3;
         ExpectedResult = step.Expected;
 
         if (step.Kind != 0 && ProcessRecord.State == step.AnswerStep) {
             if (LinkState.ResultCode != ExpectedResult) {
-                ErrorRWP52(step.Kind == 3);
+                ErrorRWP52(step.Kind == rkWrite);
                 return;
             }
             Transfer.TakeAnswer();
@@ -116,6 +110,7 @@ void TMainForm::ReadWritePrev()
             if (step.Gauge > 0)
                 PrubehForm->PrubehG->setValue(step.Gauge);
         } else {
+            RequestEngine->PrepareRequest(step.Kind, step.DataType, step.Param);
             PrepareTransferRequest(step, Transfer.Target());
             ProcessRecord.State = step.AnswerStep;
             SestavPrikaz();

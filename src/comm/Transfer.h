@@ -49,8 +49,10 @@ struct TTransferStep {
 // Every step of one transfer, ending with the End step.
 std::vector<TTransferStep> TransferSteps(const TTransferTarget& target);
 
-// Fills RequestBlock with the request of a step; a write takes its value
-// from ConfigRecord (the flags from RVCPomVar, which the first write marks).
+// Completes the request of a step that the request engine has prepared
+// (kind, data type and parameter): its block header and, for a write, its
+// value from ConfigRecord (the flags from RVCPomVar, which the first write
+// marks).
 void PrepareTransferRequest(const TTransferStep& step, const TTransferTarget& target);
 
 // Values that travel in two requests and are converted once both are there.

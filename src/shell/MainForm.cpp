@@ -9,6 +9,7 @@
 #include "model/ModelTables.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
+#include "platform/QtSerialLine.h"
 #include "shell/PrubehForm.h"
 #include "shell/Retezce.h"
 #include "shell/SettingsForm.h"
@@ -36,17 +37,17 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 
     ShowMakerInfo(MakerNameLbl, MakerStreetLbl, MakerTownLbl, MakerCountryLbl, MakerEmailLbl, MakerWwwLbl);
 
-    Timer1 = new TTimer(this, 1200, false);
-    Timer2 = new TTimer(this, 1000, true);
-    Timer4 = new TTimer(this, 10, false);
+    RequestEngine = new TRequestEngine(new TQtSerialLine, this);
+    RequestEngine->OnOutcome = [this] { VyberProces(); };
     Timer5 = new TTimer(this, 400, true);
     NastTmr = new TTimer(this, 200, true);
     NastTmr->OnTimer = [this] { NastTmrTimer(); };
     StepRoutines[prIdentification] = [this] { ReadVyrCisloPom(); };
     MonitorTimer = new TTimer(this, 2000, false);
     MonPeriodTimer = new TTimer(this, 300000, false);
-    InitRequestEngine();
     InitTransfer();
+    InitRanges();
+    InitFiles();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");

@@ -3,6 +3,7 @@
 // of the subsystem they serve (shell/MainForm*.cpp, comm/MainForm_*.cpp,
 // editor/MainForm_*.cpp, monitoring/MainForm_*.cpp).
 
+#include "comm/RequestEngine.h"
 #include "comm/Transfer.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -19,7 +20,7 @@
 #include <utility>
 
 class QCloseEvent;
-class TCommPortDriver;
+struct TConnectionGroups;
 
 // The five pages of the page control are forms of their own, kept beside the
 // subsystem that fills them; their controls are members of the main window
@@ -96,9 +97,6 @@ public:
     void DropHeldAnswers();
 
     // ---- Timers of the main window ------------------------------------------
-    TTimer* Timer1;         // answer timeout
-    TTimer* Timer2;         // discard of a partial answer
-    TTimer* Timer4;         // re-send delay
     TTimer* Timer5;         // scrolling of long unit names
     TTimer* NastTmr;        // deferred-request scheduler
     TTimer* MonitorTimer;   // monitoring poll
@@ -135,21 +133,13 @@ public:
     void KonecReadTempCJ();
     void PrintMonMemo(const QString& line);
 
-    // ---- Request engine (comm/MainForm_comm.cpp) ----------------------------
-    TCommPortDriver* CommPortDriver; // the serial port
-    void ApplyCommSettings();
-    void SestavPrikaz();
-    void OdesliSF();
-    void OdesliLF();
-    void OdesliBuff();
-    void CommPortDriverReceiveData(QObject* sender, const QByteArray& data);
-    void ZpracujPrikaz();
-    void Timer1Timer();
-    void Timer4Timer();
-    void Timer2Timer();
-    // Drops the open request: its answer, timeout or re-send can no longer
-    // report an outcome.
-    void CancelRequest();
+    // ---- Request engine (comm/RequestEngine.h) -------------------------------
+    // The serial link; its outcomes go to VyberProces.
+    TRequestEngine* RequestEngine;
+    // Every operation's step routine sends and cancels its request through
+    // these.
+    void SestavPrikaz() { RequestEngine->SestavPrikaz(); }
+    void CancelRequest() { RequestEngine->CancelRequest(); }
 
     // ---- Options dialog ------------------------------------------------------
     void OptionsMnuClick(QObject* sender);
@@ -175,6 +165,31 @@ public:
     // The model (type and firmware index) whose capabilities the controls
     // were given last.
     std::pair<int, int> CapabilitiesShown{0, 0};
+
+    // ---- Editor: input range, sensor connection, customer linearisation
+    // (editor/MainForm_ranges.cpp). The lists act on the operator's choice
+    // (`activated`), the customer box on the operator's click.
+    void ZaklRozsahCBChange(QObject* sender);
+    // Applies the selected input range with its defaults; returns true.
+    bool ZaklRozsahCBChange_Pom();
+    // Also called by the program (no sender) after it selected a connection.
+    void PripojeniCBChange(QObject* sender);
+    // Applies the selected connection (which entry groups are shown); returns
+    // true.
+    bool PripojeniCBChange_Pom();
+    // The customer box was toggled by the operator; it shows its new state.
+    void FRUsrLinCBxChange();
+    void ShowConnectionGroups(const TConnectionGroups& groups);
+
+    // ---- Loading and saving configurations (model/MainForm_files.cpp) ----
+    void DiskLoadBtnClick(QObject* sender);
+    void LoadConfMnuClick(QObject* sender);
+    // Loads one file (an empty name asks with the open dialog); quiet, for
+    // the command line, takes no undo snapshot and reports only failures.
+    // True when the file was accepted.
+    bool DiskLoadPom(const QString& fileName, bool quiet);
+    void DiskSaveBtnClick(QObject* sender);
+    void SaveConfMnuClick(QObject* sender);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -204,12 +219,11 @@ private:
     void HandOverAfterIdentification();
     void AbortIdentification();
 
-    void InitRequestEngine();
     void InitTransfer();
+    void InitRanges();
+    void InitFiles();
     void ShowTransferredValue(const TTransferStep& step);
     void EndTransfer(bool complete);
-    bool AwaitingAnswer = false; // a frame was sent and its answer is due
-    int RequestSerial = 0;       // changes when an open request is cancelled
 
     // Writes the settings file at close.
     void WriteSettings();

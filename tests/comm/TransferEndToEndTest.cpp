@@ -465,6 +465,41 @@ TEST_F(TransferEndToEnd, ACodeWriteReadsTheCalibrationFirstAndWritesTheNewCodes)
     EXPECT_NEAR(code, 8000 + 40000 * 1.1, 1.0);
 }
 
+// Limits beyond the type's default error outputs (3.5 and 22 mA), but within
+// what the Output page accepts, come back as written; writing the record that
+// was read back then leaves the transmitter's codes alone.
+TEST_F(TransferEndToEnd, CodeLimitsBeyondTheDefaultErrorOutputsReadBackAsWritten)
+{
+    Start(SimProfileFw185()); // 4 to 20 mA, code = 8000 + 40000 x relative value
+    {
+        MessageBoxScript boxes;
+        Read();
+    }
+    const auto relative = [](double mA) { return (mA / 1000 - 0.004) / 0.016; };
+    const std::pair<TOutValue, double> limits[] = {
+        {ovErrHigh, 24}, {ovErrLow, 3.2}, {ovSatHigh, 23.5}, {ovSatLow, 3.4}};
+    for (auto [which, mA] : limits)
+        ConfigRecord.OutValues[which] = relative(mA);
+    UnsavedChanges = 1;
+    MessageBoxScript boxes;
+    boxes.Answer(mrOk);
+    Write();
+    ASSERT_EQ(boxes.Texts(), QStringList{kWritten});
+    const qint64 satCodes = Sim().Params().Int(161);
+    const qint64 errCodes = Sim().Params().Int(162);
+
+    Read();
+    const double oneCode = 1.0 / 40000;
+    for (auto [which, mA] : limits)
+        EXPECT_NEAR(ConfigRecord.OutValues[which], relative(mA), oneCode) << mA << " mA";
+
+    UnsavedChanges = 1;
+    boxes.Answer(mrOk);
+    Write();
+    EXPECT_EQ(Sim().Params().Int(161), satCodes);
+    EXPECT_EQ(Sim().Params().Int(162), errCodes);
+}
+
 TEST_F(TransferEndToEnd, AFixedRangeReadCorrectsAConnectionTheRangeDoesNotAllow)
 {
     Start(SimProfileFw195());
