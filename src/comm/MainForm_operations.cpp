@@ -123,7 +123,7 @@ void TMainForm::ErrorRWP52(bool writing)
         CancelRequest();
         LinkState.LinkBusy = 0;
         DropHeldAnswers();
-        RVCVar2RVCPomVar();
+        RestorePagesModel();
         MonStopBtnClick(this);
         return;
     }
