@@ -325,6 +325,53 @@ void RunTransferAction(const TTransferStep& s, const TTransferTarget&)
     }
 }
 
+void TTransferRun::StampChangeDate(double now)
+{
+    changeDateBefore_ = ConfigRecord.ChangeDate;
+    writeNotStarted_ = true;
+    ConfigRecord.ChangeDate = now;
+}
+
+void TTransferRun::ForgetUnstartedWrite()
+{
+    if (!writeNotStarted_)
+        return;
+    writeNotStarted_ = false;
+    ConfigRecord.ChangeDate = changeDateBefore_;
+}
+
+void TTransferRun::Start(bool writing)
+{
+    target_ = ConnectedTransferTarget(writing);
+    plan_ = TransferSteps(target_);
+    at_ = 0;
+    held_ = TTransferHeld{};
+    written_ = false;
+    writeNotStarted_ = false; // the change date is the write's from now on
+}
+
+const TTransferStep* TTransferRun::Current() const
+{
+    return at_ < plan_.size() ? &plan_[at_] : nullptr;
+}
+
+int TTransferRun::Advance()
+{
+    if (at_ < plan_.size())
+        ++at_;
+    return at_ < plan_.size() ? plan_[at_].Step : 0;
+}
+
+void TTransferRun::TakeAnswer()
+{
+    const TTransferStep* step = Current();
+    if (!step)
+        return;
+    StoreTransferAnswer(*step, target_, held_);
+    if (step->Item == I::ClearWriteMark)
+        written_ = true;
+}
+
 void CorrectionsToGainOffset(double rangeLow, double rangeHigh, double corrLow, double corrHigh, double& gain,
                              double& offset)
 {

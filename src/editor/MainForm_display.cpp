@@ -339,7 +339,8 @@ void TMainForm::ShowModelPicture(uint8_t)
     // The model pictures are not shown yet.
 }
 
-void TMainForm::ApplyModelCapabilities(int, int)
+void TMainForm::ApplyModelCapabilities(int typeIndex, int firmwareIndex)
 {
     // The capability rules of the models are not built yet.
+    CapabilitiesShown = {typeIndex, firmwareIndex};
 }

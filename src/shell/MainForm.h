@@ -6,6 +6,7 @@
 #include "comm/RequestEngine.h"
 #include "comm/Transfer.h"
 #include "platform/Clock.h"
+#include "platform/MessageBox.h"
 #include "ui_InfoPage.h"
 #include "ui_InputPage.h"
 #include "ui_MainForm.h"
@@ -16,6 +17,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <utility>
 
 class QCloseEvent;
 struct TConnectionGroups;
@@ -43,6 +45,9 @@ public:
     bool ApplClose();
     // Returns true when the key was handled (and so consumed).
     bool FormKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
+    // Esc during an operation, in the main window or the progress window:
+    // Yes breaks the operation off.
+    void AskToBreakOperation();
     void ZalozkaChanging(QObject* sender, bool& allowChange);
     void ZalozkaChange(QObject* sender);
 
@@ -57,6 +62,9 @@ public:
     void ErrorRWP52(bool writing);
     void EnableControls(bool enable);
     void EndOperation();
+    // The plain ending: no operation, progress window closed, window
+    // unlocked (the link is left as it is).
+    void ClearOperation();
     void ShowProgress(bool show, bool warn, int maximum, const QString& caption);
     void Clear_TmrReqRec();
     // Registers the deferred request; 1 when it gave up waiting for the
@@ -69,6 +77,24 @@ public:
     // The step routine of each operation, by process number; the dispatcher
     // enters the one of the running operation.
     std::map<int, std::function<void()>> StepRoutines;
+
+    // ---- Questions during an operation ------------------------------------------
+    // A question box runs an event loop of its own, in which answers, timeouts
+    // and the scheduler go on arriving. While the box is open the progress
+    // window is hidden and the dispatcher holds every outcome (HoldDispatch;
+    // one that arrives only sets HeldAnswer).
+    //
+    // AskDuringOperation shows the box (as ShowMessageBox does) and returns
+    // the answer. When the answer is `goOn` the operation goes on: the hold
+    // ends, the progress window comes back, and an outcome held meanwhile is
+    // dispatched now (DispatchHeld: the operation was waiting for it, and the
+    // question came from outside, as Esc or close) or dropped (DropHeld: the
+    // question came from the operation's own step, which goes on by itself
+    // with no request open). After any other answer the hold stays on for the
+    // ending that follows; every ending drops it (DropHeldAnswers).
+    enum class TAfterQuestion { DispatchHeld, DropHeld };
+    int AskDuringOperation(TMsgKind kind, const QString& text, unsigned buttons, int goOn, TAfterQuestion after);
+    void DropHeldAnswers();
 
     // ---- Timers of the main window ------------------------------------------
     TTimer* Timer5;         // scrolling of long unit names
@@ -84,6 +110,10 @@ public:
     uint8_t Fill_RVCPomVar(bool show);
     void RVCPomVar2RVCVar();
     void RVCVar2RVCPomVar();
+    // An operation that ends without the connected transmitter's
+    // identification becoming the pages': RVCVar2RVCPomVar, and the pages'
+    // model's capabilities back on the controls.
+    void RestorePagesModel();
 
     // ---- Configuration transfer (comm/MainForm_transfer.cpp) ----------------
     void PrevodnikLoadBtnClick(QObject* sender);
@@ -91,13 +121,10 @@ public:
     void ReadConfMnuClick(QObject* sender);
     void WriteConfMnuClick(QObject* sender);
     void ReadWritePrev();
-    // A write that never reached the transmitter gets its old change date
-    // back.
-    void ForgetUnstartedWrite();
     // The write is complete (the mark is cleared): ends it as a successful
     // one, without the message.
     void EndWrittenTransfer();
-    bool TransferWritten = false;
+    TTransferRun Transfer; // the read or write under way
 
     // ---- Diagnostics and monitoring ----------------------------------------------
     void MonStopBtnClick(QObject* sender);
@@ -135,6 +162,9 @@ public:
                                   double& hysteresis2, bool writeBack);
     void ShowModelPicture(uint8_t typeIndex);
     void ApplyModelCapabilities(int typeIndex, int firmwareIndex);
+    // The model (type and firmware index) whose capabilities the controls
+    // were given last.
+    std::pair<int, int> CapabilitiesShown{0, 0};
 
     // ---- Editor: input range, sensor connection, customer linearisation
     // (editor/MainForm_ranges.cpp). The lists act on the operator's choice
@@ -194,12 +224,6 @@ private:
     void InitFiles();
     void ShowTransferredValue(const TTransferStep& step);
     void EndTransfer(bool complete);
-    TTransferTarget TransferTarget;
-    std::vector<TTransferStep> TransferPlan;
-    size_t TransferAt = 0;
-    TTransferHeld TransferHeld;
-    double ChangeDateBeforeWrite = 0;
-    bool WriteNotStarted = false;
 
     // Writes the settings file at close.
     void WriteSettings();

@@ -386,6 +386,64 @@ TEST_F(TransferEndToEnd, AWriteReadBackGivesWhatWasWritten)
     }
 }
 
+TEST_F(TransferEndToEnd, AWriteThatChangesTheRangeLeavesThePagesOnTheWrittenRange)
+{
+    Start(SimProfileFw191()); // holds range 11
+    {
+        MessageBoxScript boxes;
+        Read();
+    }
+    SetDefaultConfig(RVCVar.TypeIndex, InputRangeIndexByCode(71), RVCVar.FirmwareIndex);
+    ASSERT_EQ(ConfigRecord.RangeCode, 71);
+    MessageBoxScript boxes;
+    boxes.Answer(mrOk);
+    Write();
+    ASSERT_EQ(boxes.Texts(), QStringList{kWritten});
+    EXPECT_EQ(Sim().Params().Int(110), 71);
+    EXPECT_EQ(RVCVar.RangeIndex, InputRangeIndexByCode(71));
+    EXPECT_FALSE(MainForm->ShowConfigOnForm()); // no corrupt box
+    EXPECT_EQ(ConfigRecord.RangeCode, 71);
+    EXPECT_EQ(boxes.ShownBoxes().size(), 1u);
+}
+
+TEST_F(TransferEndToEnd, ADefaultPutInPlaceOfWhatWasReadIsAChangeOfTheDefault)
+{
+    const QString corrupt = "Transmitter configuration corrupt. Last writing probably not successful. Default "
+                            "configuration will be pre-set!";
+    const QString unfinished = "Transmitter configuration corrupt. Last writing probably not successful. Do you "
+                               "want to pre-set default configuration?";
+    for (bool writeMark : {false, true}) {
+        SCOPED_TRACE(writeMark ? "unfinished write" : "record the display refuses");
+        Start(SimProfileWriteMark());
+        const qint64 flags = Sim().Params().Int(111);
+        Sim().Params().SetInt(111, flags & ~0x20);
+        {
+            MessageBoxScript boxes;
+            Read();
+        }
+        ASSERT_EQ(ConfigSource, csTransmitter);
+        const TConfigRecord before = ConfigRecord;
+        MessageBoxScript boxes;
+        if (writeMark) {
+            Sim().Params().SetInt(111, flags);
+            boxes.Answer(mrYes);
+        } else {
+            Sim().Params().SetInt(151, 2); // a baud code the transmitter cannot have
+            boxes.Answer(mrOk);
+        }
+        Read();
+        EXPECT_EQ(boxes.Texts(), QStringList{writeMark ? unfinished : corrupt});
+        EXPECT_EQ(ConfigSource, csDefault);
+        EXPECT_EQ(ConfigRecord.BaudCode, 15);
+        if (!writeMark) {
+            EXPECT_EQ(UnsavedChanges, 1);
+        }
+        ASSERT_EQ(ConfigUndoCount, 1);
+        EXPECT_EQ(ConfigUndoStack[0], before);
+        TearDown();
+    }
+}
+
 TEST_F(TransferEndToEnd, ACodeWriteReadsTheCalibrationFirstAndWritesTheNewCodes)
 {
     Start(SimProfileFw185());
@@ -508,9 +566,11 @@ TEST_F(TransferEndToEnd, AFailedWriteStepAsksAndNoWarnsThatTheConfigurationIsInc
     EXPECT_TRUE(MainForm->PrevodnikSaveBtn->isEnabled());
 }
 
-TEST_F(TransferEndToEnd, AFailureAfterTheWriteIsCompleteAsksAsAReadAndEndsTheWrite)
+TEST_F(TransferEndToEnd, AWriteEndedAfterItIsCompleteEndsAsAWrite)
 {
-    for (int answer : {mrNo, mrYes}) {
+    enum TEnd { FailureDeclined, FailureRepeated, Esc };
+    for (TEnd end : {FailureDeclined, FailureRepeated, Esc}) {
+        SCOPED_TRACE(int(end));
         Start(SimProfileFw191());
         {
             MessageBoxScript boxes;
@@ -519,13 +579,27 @@ TEST_F(TransferEndToEnd, AFailureAfterTheWriteIsCompleteAsksAsAReadAndEndsTheWri
         RVCVar.RangeIndex = 0; // differs from the connected transmitter until the write ends
         UnsavedChanges = 1;
         ConfigSource = csFile;
-        device->AddFault(TSimFault::Silent(3).OnParam(200));
         MessageBoxScript boxes;
-        boxes.Answer(answer);
-        if (answer == mrYes)
-            boxes.Answer(mrOk);
-        Write();
-        const QStringList expected = answer == mrYes ? QStringList{kReadQuestion, kWritten} : QStringList{kReadQuestion};
+        QStringList expected;
+        if (end == Esc) {
+            MainForm->PrevodnikSaveBtn->click();
+            for (int i = 0; i < 20000 && !MainForm->Transfer.Written(); ++i)
+                VirtualTime::Advance(1);
+            ASSERT_EQ(ProcessRecord.Process, prWriteConfig); // reading back the serial number
+            boxes.Answer(mrYes);
+            int key = Qt::Key_Escape;
+            MainForm->FormKeyDown(MainForm, key, {});
+            RunUntilIdle();
+            expected = QStringList{"Do you really want to break operation?"};
+        } else {
+            // The read-back of the working time fails: asked as a read.
+            device->AddFault(TSimFault::Silent(3).OnParam(200));
+            boxes.Answer(end == FailureRepeated ? mrYes : mrNo);
+            if (end == FailureRepeated)
+                boxes.Answer(mrOk);
+            Write();
+            expected = end == FailureRepeated ? QStringList{kReadQuestion, kWritten} : QStringList{kReadQuestion};
+        }
         EXPECT_EQ(boxes.Texts(), expected);
         EXPECT_EQ(ProcessRecord.Process, 0);
         EXPECT_EQ(UnsavedChanges, 0);
