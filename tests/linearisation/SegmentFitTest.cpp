@@ -121,12 +121,26 @@ TEST_F(SegmentFit, FallingFitStoresStartOfYAboveEndOfY)
     EXPECT_NEAR(EndY(), -10.25, 1e-9);
 }
 
+// Equal errors: both labels keep the first row.
+TEST_F(SegmentFit, EqualErrorsNameTheFirstRow)
+{
+    SetTable({{0, 5}, {100, 5}, {200, 5}});
+    const TLinFitResult r = ProlozLinTab(Range(92));
+    ASSERT_EQ(r.Errors.size(), 3);
+    for (const QPointF& e : r.Errors)
+        ASSERT_EQ(e.y(), 0);
+    EXPECT_EQ(r.MinErrorRow, 1);
+    EXPECT_EQ(r.MaxErrorRow, 1);
+    EXPECT_EQ(r.MinError, 0);
+    EXPECT_EQ(r.MaxError, 0);
+}
+
 // X in mV, the coefficients in V: the rescaling shows on this range only.
 TEST_F(SegmentFit, CoefficientsAreRescaledToTransmitterUnits)
 {
     SetTable(Line({-16, 0, 20, 40, 61}, 0, 10));
     ASSERT_FALSE(ProlozLinTab(Range(95)).Refused);
-    ExpectEverySegment({0, 10000, 0, 0}, {1e-9, 1e-6, 1e-3, 1e-1});
+    ExpectEverySegment({0, 10000, 0, 0}, {1e-9, 1e-6, 1e-4, 1e-2});
     EXPECT_DOUBLE_EQ(StartX(), -0.016);
     EXPECT_DOUBLE_EQ(EndX(), 0.061);
     EXPECT_NEAR(StartY(), -167.6027875, 1e-6);
@@ -223,8 +237,9 @@ TEST_F(SegmentFit, StepTableEndsContinuousMovingOnlyConstructedPoints)
     TSegmentPointSet set;
     const TLinFitResult r = ProlozLinTab(Range(92), &set);
     ASSERT_FALSE(r.Refused);
+    // This table needs several passes but converges well before the cap.
     EXPECT_GT(r.FitCount, 2);
-    EXPECT_LE(r.FitCount, 200);
+    EXPECT_LT(r.FitCount, 200);
 
     const auto& a = LinPom.LinCoef;
     const double w = (EndX() - StartX()) / 8;
@@ -235,7 +250,7 @@ TEST_F(SegmentFit, StepTableEndsContinuousMovingOnlyConstructedPoints)
         const double above = a[0][j + 1] + a[1][j + 1] * x + a[2][j + 1] * x * x + a[3][j + 1] * x * x * x;
         worstGap = std::fmax(worstGap, std::fabs(above - below));
     }
-    EXPECT_TRUE(worstGap <= 100 * 1e-4 || r.FitCount == 200) << worstGap;
+    EXPECT_LE(worstGap, 100 * 1e-4);
 
     for (int s = 1; s <= SegmentCount; ++s) {
         for (int i = 0; i < set.Segments[s].Count; ++i) {
@@ -279,8 +294,13 @@ TEST_F(SegmentFit, Pt100TableFitsWithinAHundredthOfADegree)
     }
     SetTable(rows);
     LinPom.UnitCode = 32;
-    const TLinFitResult r = ProlozLinTab(Range(91));
+    TSegmentPointSet set;
+    const TLinFitResult r = ProlozLinTab(Range(91), &set);
     ASSERT_FALSE(r.Refused);
+    // Rows, margin rows and the two boundary points of every inner segment.
+    const int sizes[] = {9, 10, 10, 11, 11, 11, 12, 11};
+    for (int s = 1; s <= SegmentCount; ++s)
+        EXPECT_EQ(set.Segments[s].Count, sizes[s - 1]) << "segment " << s;
 
     double worst = 0;
     for (int i = 0; i <= 4000; ++i) {
