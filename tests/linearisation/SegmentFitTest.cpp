@@ -252,6 +252,20 @@ TEST_F(SegmentFit, StepTableEndsContinuousMovingOnlyConstructedPoints)
     }
     EXPECT_LE(worstGap, 100 * 1e-4);
 
+    // Rows 6, 11 .. 36 lie on the boundaries: their errors come from the
+    // lower segment, whose cubic still differs a little from the upper one.
+    int differing = 0;
+    for (int j = 1; j < SegmentCount; ++j) {
+        const int row = 5 * j + 1;
+        const double x = PoleLnTb.X[row - 1];
+        ASSERT_EQ(x, StartX() + j * w);
+        const double below = a[0][j] + a[1][j] * x + a[2][j] * x * x + a[3][j] * x * x * x;
+        const double above = a[0][j + 1] + a[1][j + 1] * x + a[2][j + 1] * x * x + a[3][j + 1] * x * x * x;
+        EXPECT_NEAR(r.Errors[row - 1].y(), PoleLnTb.Y[row - 1] - below, 1e-12) << "row " << row;
+        differing += std::fabs(below - above) > 1e-9;
+    }
+    EXPECT_GT(differing, 0);
+
     for (int s = 1; s <= SegmentCount; ++s) {
         for (int i = 0; i < set.Segments[s].Count; ++i) {
             const TSegmentPoint& p = set.Segments[s].Points[i];
