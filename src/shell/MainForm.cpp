@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QRandomGenerator>
 #include <ctime>
 
@@ -48,6 +49,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitTransfer();
     InitRanges();
     InitFiles();
+    InitPrinting();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");
