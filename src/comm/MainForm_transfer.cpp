@@ -3,6 +3,7 @@
 // walks the parameters of comm/Transfer.
 
 #include "comm/Transfer.h"
+#include "editor/MemberChecks.h"
 #include "editor/Undo.h"
 #include "linearisation/PointTables.h"
 #include "model/Definice.h"
@@ -12,19 +13,6 @@
 #include "shell/MainForm.h"
 #include "shell/PrubehForm.h"
 #include "shell/SettingsForm.h"
-
-namespace {
-
-// The form is collected into ConfigRecord before a write; 1 when a check
-// failed (and showed its message). The collection of the form's entries
-// comes with the editor's entry checks; until then the record is written as
-// it stands.
-int CollectConfigForWrite()
-{
-    return 0;
-}
-
-} // namespace
 
 void TMainForm::InitTransfer()
 {
@@ -57,7 +45,7 @@ void TMainForm::PrevodnikSaveBtnClick(QObject*)
         return;
     }
     ConfigLoading = 1;
-    if (CollectConfigForWrite() != 0) {
+    if (CollectConfigFromForm() != 0) {
         ProcessRecord.Process = 0;
         ProcessRecord.State = 0;
         ShowProgress(false, false, 0, QString());

@@ -7,6 +7,7 @@
 
 #include "editor/ConfigDisplay.h"
 #include "editor/EntryChecks.h"
+#include "editor/EntryFilter.h"
 #include "editor/ProgramChange.h"
 #include "linearisation/LinearForm.h"
 #include "model/Definice.h"
@@ -192,6 +193,7 @@ bool ShowConfigSteps(TMainForm& f)
 
 bool TMainForm::ShowConfigOnForm()
 {
+    TEntryQuiet quiet; // the controls the display changes are no entries
     if (!ShowConfigSteps(*this))
         return false;
     ShowMessageBox(TMsgKind::Error, kCorruptText, mbOK);
@@ -329,19 +331,4 @@ void TMainForm::InpFilter50RBtnClick(QObject*)
         ConfigRecord.InputFilter &= uint8_t(~0x01);
     else
         ConfigRecord.InputFilter |= 0x01;
-}
-
-void TMainForm::UpdateComparatorControls(uint8_t&, double&, double&, double&, double&, bool)
-{
-    // The comparator controls and their enable rules are not built yet.
-}
-
-void TMainForm::ShowModelPicture(uint8_t)
-{
-    // The model pictures are not shown yet.
-}
-
-void TMainForm::ApplyModelCapabilities(int, int)
-{
-    // The capability rules of the models are not built yet.
 }

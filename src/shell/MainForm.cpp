@@ -47,6 +47,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     MonPeriodTimer = new TTimer(this, 300000, false);
     InitRequestEngine();
     InitTransfer();
+    InitEntryFields();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");
