@@ -17,15 +17,14 @@ TEntryFilter& TEntryFilter::Instance()
 
 TEntryFilter::TEntryFilter(QObject* parent) : QObject(parent)
 {
-    // Sees every mouse press first, to swallow the click that left a
-    // failing field.
+    // One filter on the application sees the fields' focus and key events
+    // and every mouse press (to swallow the click that left a failing field).
     qApp->installEventFilter(this);
 }
 
 void TEntryFilter::Register(QLineEdit* edit, std::function<void()> enter, std::function<bool()> exit)
 {
     fields_.insert(edit, THandlers{std::move(enter), std::move(exit)});
-    edit->installEventFilter(this);
     connect(edit, &QObject::destroyed, this, [this](QObject* gone) { fields_.remove(gone); });
 }
 
