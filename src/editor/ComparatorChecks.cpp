@@ -1,6 +1,7 @@
 // The limit comparators: their levels and hystereses, and the comparator
 // part of the record rebuilt from the comparator controls.
 
+#include "editor/ComparatorControls.h"
 #include "editor/EditorTexts.h"
 #include "editor/EntryChecks.h"
 #include "editor/EntryFilter.h"
@@ -129,29 +130,32 @@ bool CheckComparators()
         ShowComparator(f.SL2Edt, f.HS2Edt, r.Comp2Level, r.Comp2Hyst);
     };
 
+    // A comparator that is on: its bits, then its level and hysteresis.
+    auto switchOn = [&](int n, uint8_t onBit, uint8_t errorCurrentBit, uint8_t switchOnBit) {
+        const TComparatorControls c = ComparatorControls(n);
+        r.CompFlags |= onBit;
+        // A comparator without a relay of its own shows by the error current.
+        if (Tag(c.errorCurrent) == 0 || c.errorCurrent->isChecked())
+            r.CompFlags |= errorCurrentBit;
+        if (Tag(c.errorStateLabel) != 0 && c.errorState->currentIndex() == 1)
+            r.CompFlags |= switchOnBit;
+        return n == 1 ? CheckComparator1Level(false) && CheckComparator1Hysteresis(false)
+                      : CheckComparator2Level(false) && CheckComparator2Hysteresis(false);
+    };
+
     r.CompFlags = 0;
     if (Tag(f.MC1EnbCBx) == 0) {
         r.Comp1Level = r.Comp1Hyst = r.Comp2Level = r.Comp2Hyst = 0;
         ShowComparator(f.SL1Edt, f.HS1Edt, 0, 0);
         ShowComparator(f.SL2Edt, f.HS2Edt, 0, 0);
     } else if (f.MC1EnbCBx->isChecked()) {
-        r.CompFlags |= 0x01;
-        if (Tag(f.MC1ErrEnbCBx) == 0 || f.MC1ErrEnbCBx->isChecked())
-            r.CompFlags |= 0x10;
-        if (Tag(f.MC1ErrStateLbl) != 0 && f.MC1ErrStateCB->currentIndex() == 1)
-            r.CompFlags |= 0x40;
-        if (!CheckComparator1Level(false) || !CheckComparator1Hysteresis(false))
+        if (!switchOn(1, 0x01, 0x10, 0x40))
             return false;
         if (Tag(f.MC2EnbCBx) == 0) {
             r.Comp2Level = r.Comp2Hyst = 0;
             ShowComparator(f.SL2Edt, f.HS2Edt, 0, 0);
         } else if (f.MC2EnbCBx->isChecked()) {
-            r.CompFlags |= 0x02;
-            if (Tag(f.MC2ErrEnbCBx) == 0 || f.MC2ErrEnbCBx->isChecked())
-                r.CompFlags |= 0x20;
-            if (Tag(f.MC2ErrStateLbl) != 0 && f.MC2ErrStateCB->currentIndex() == 1)
-                r.CompFlags |= 0x80;
-            if (!CheckComparator2Level(false) || !CheckComparator2Hysteresis(false))
+            if (!switchOn(2, 0x02, 0x20, 0x80))
                 return false;
         } else {
             defaults2();

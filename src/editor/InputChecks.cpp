@@ -87,25 +87,32 @@ QString LinYLimitsText()
     return LocalizeDecimal(FormatC("<%.*g ; %.*g>", 5, ToDisplayUnits(LinYLow()), 5, ToDisplayUnits(LinYHigh())));
 }
 
+bool CheckDisplayUnitsValue(QLineEdit* edit, double& field, const QString& name, const std::function<bool()>& test,
+                            bool snapshot)
+{
+    return RunMemberCheck({.edit = edit,
+                           .name = name,
+                           .storeBefore = [&](double v) { field = FromDisplayUnits(v); },
+                           .test = [&](double) { return test(); },
+                           .accept =
+                               [&](double) {
+                                   SetEntryText(edit, EntryTextG(ToDisplayUnits(field), 5));
+                                   return true;
+                               },
+                           .formatFailed = {}},
+                          snapshot);
+}
+
 bool CheckLinYValue(QLineEdit* edit, double& field, const QString& name, bool snapshot)
 {
-    return RunMemberCheck(
-        {.edit = edit,
-         .name = name,
-         .storeBefore = [&](double v) { field = FromDisplayUnits(v); },
-         .test =
-             [&](double) {
-                 if (IsWithinLinYRange(field))
-                     return true;
-                 ShowRangeError(name, LinYLimitsText(), 1);
-                 return false;
-             },
-         .accept =
-             [&](double) {
-                 SetEntryText(edit, EntryTextG(ToDisplayUnits(field), 5));
-                 return true;
-             },
-         .formatFailed = {}},
+    return CheckDisplayUnitsValue(
+        edit, field, name,
+        [&] {
+            if (IsWithinLinYRange(field))
+                return true;
+            ShowRangeError(name, LinYLimitsText(), 1);
+            return false;
+        },
         snapshot);
 }
 
@@ -141,24 +148,15 @@ TMainForm& F()
 // Corrections: at most 5 % of the input span, either way.
 bool CheckCorrection(QLineEdit* edit, double& field, int nameText, int tooHighText, bool snapshot)
 {
-    return RunMemberCheck(
-        {.edit = edit,
-         .name = ProgramText(nameText),
-         .storeBefore = [&](double v) { field = FromDisplayUnits(v); },
-         .test =
-             [&](double) {
-                 if (std::fabs(field) <= 0.05 * LinYSpan())
-                     return true;
-                 ShowCheckError(ProgramText(tooHighText).arg(MessageNumberG(100 * 0.05, 2)));
-                 AfterCheckMessage(F().TabSheet6);
-                 return false;
-             },
-         .accept =
-             [&](double) {
-                 SetEntryText(edit, EntryTextG(ToDisplayUnits(field), 5));
-                 return true;
-             },
-         .formatFailed = {}},
+    return CheckDisplayUnitsValue(
+        edit, field, ProgramText(nameText),
+        [&] {
+            if (std::fabs(field) <= 0.05 * LinYSpan())
+                return true;
+            ShowCheckError(ProgramText(tooHighText).arg(MessageNumberG(100 * 0.05, 2)));
+            AfterCheckMessage(F().TabSheet6);
+            return false;
+        },
         snapshot);
 }
 

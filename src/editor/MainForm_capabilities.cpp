@@ -45,23 +45,25 @@ void TMainForm::UpdateComparatorControls(uint8_t& switches, double& level1, doub
         SetEntryText(hysteresisEdit, EntryTextG(ToDisplayUnits(std::fabs(hysteresis)), 5));
     };
 
+    // The level, hysteresis, mode and indication of one comparator; its
+    // enable box is ticked by the caller.
+    auto showComparator = [&](const TComparatorControls& c, double level, double hysteresis, uint8_t errorCurrentBit,
+                              uint8_t switchOnBit) {
+        show(c.level, c.hysteresis, level, hysteresis);
+        if (Tag(c.errorCurrent))
+            check(c.errorCurrent, switches & errorCurrentBit);
+        select(c.mode, hysteresis < 0 ? 1 : 0);
+        if (Tag(c.errorStateLabel))
+            select(c.errorState, switches & switchOnBit ? 1 : 0);
+    };
+
     if (Tag(MC1EnbCBx)) {
         // Comparator 2 is on only behind comparator 1.
         check(MC1EnbCBx, switches & 0x03);
-        show(SL1Edt, HS1Edt, level1, hysteresis1);
-        if (Tag(MC1ErrEnbCBx))
-            check(MC1ErrEnbCBx, switches & 0x10);
-        select(MC1smyslCB, hysteresis1 < 0 ? 1 : 0);
-        if (Tag(MC1ErrStateLbl))
-            select(MC1ErrStateCB, switches & 0x40 ? 1 : 0);
+        showComparator(ComparatorControls(1), level1, hysteresis1, 0x10, 0x40);
         if (Tag(MC2EnbCBx)) {
             check(MC2EnbCBx, switches & 0x02);
-            show(SL2Edt, HS2Edt, level2, hysteresis2);
-            if (Tag(MC2ErrEnbCBx))
-                check(MC2ErrEnbCBx, switches & 0x20);
-            select(MC2smyslCB, hysteresis2 < 0 ? 1 : 0);
-            if (Tag(MC2ErrStateLbl))
-                select(MC2ErrStateCB, switches & 0x80 ? 1 : 0);
+            showComparator(ComparatorControls(2), level2, hysteresis2, 0x20, 0x80);
         } else if (writeBack) {
             switches &= uint8_t(~(0x20 | 0x80));
         }
@@ -84,6 +86,14 @@ void TMainForm::UpdateComparatorControls(uint8_t& switches, double& level1, doub
 
     MC1CBXSpol();
     MC2CBXSpol();
+}
+
+TComparatorControls ComparatorControls(int comparator)
+{
+    TMainForm& f = *MainForm;
+    if (comparator == 1)
+        return {f.MC1EnbCBx, f.SL1Edt, f.HS1Edt, f.MC1smyslCB, f.MC1ErrEnbCBx, f.MC1ErrStateLbl, f.MC1ErrStateCB};
+    return {f.MC2EnbCBx, f.SL2Edt, f.HS2Edt, f.MC2smyslCB, f.MC2ErrEnbCBx, f.MC2ErrStateLbl, f.MC2ErrStateCB};
 }
 
 void TMainForm::MC1CBXSpol()

@@ -22,6 +22,12 @@ struct TMember {
 // failure returns the focus to the field.
 bool RunMemberCheck(const TMember& member, bool snapshot);
 
+// A value held in transmitter units and shown in display units: stored
+// ahead of `test` (which shows its own message), written back " %.*g" with
+// five significant digits.
+bool CheckDisplayUnitsValue(QLineEdit* edit, double& field, const QString& name, const std::function<bool()>& test,
+                            bool snapshot);
+
 // A value in the table's Y span (range values, comparator levels): stored in
 // transmitter units ahead of the test, written back in display units.
 bool CheckLinYValue(QLineEdit* edit, double& field, const QString& name, bool snapshot);

@@ -150,6 +150,7 @@ public:
     // (editor/MainForm_entries.cpp). Each exit runs when the operator leaves
     // its field or presses Enter in it, and returns false when the entry
     // failed its check.
+    void InitEntryFields(); // registers the fields with the entry filter
     void OrizniEdit(QObject* sender);
     bool LOEdtExit(QObject* sender);
     bool HIEdtExit(QObject* sender);
@@ -214,7 +215,6 @@ private:
 
     void InitRequestEngine();
     void InitTransfer();
-    void InitEntryFields();
     void ShowTransferredValue(const TTransferStep& step);
     void EndTransfer(bool complete);
     TTransferTarget TransferTarget;
