@@ -33,6 +33,7 @@ void TMainForm::ApplyModelCapabilities(int typeIndex, int firmwareIndex)
     SetTag(Ierr2Rele2CBx, relays >= 2 && t.RelaysSignalErrors && firmware170);
     // The enable rules of the controls come with the rest of the
     // capability handling.
+    CapabilitiesShown = {typeIndex, firmwareIndex};
 }
 
 void TMainForm::UpdateComparatorControls(uint8_t& switches, double& level1, double& hysteresis1, double& level2,

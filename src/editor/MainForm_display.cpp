@@ -9,6 +9,7 @@
 #include "editor/EntryChecks.h"
 #include "editor/EntryFilter.h"
 #include "editor/ProgramChange.h"
+#include "editor/RangeLists.h"
 #include "linearisation/LinearForm.h"
 #include "model/Definice.h"
 #include "model/Identification.h"
@@ -130,10 +131,7 @@ bool ShowConfigSteps(TMainForm& f)
         return true;
 
     const int firmware = FirmwareVersionNumber(RVCVar.FirmwareIndex);
-    const bool twoLeadResistances = connection.TwoSensors && FwAdjustableOutput(firmware);
-    f.RCGB->setVisible(connection.TwoSensors ? !twoLeadResistances : bool(connection.LeadResShown));
-    f.RC8GB->setVisible(twoLeadResistances);
-    f.KompenzGB->setVisible(r.RangeCode != 5 && !customer && connection.CjShown);
+    f.ShowConnectionGroups(ConnectionGroups(connection, &range, firmware));
 
     if (!IsWithinLinYRange(r.RangeLow))
         return true;
