@@ -72,7 +72,9 @@ bool TEntryFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (Quiet() || !LeavesWithinWindow(reason) || !edit->isVisible() || !field->exit)
+        // A field the program hides or disables (a page shown, the window
+        // locked for an operation) is not left by the operator.
+        if (Quiet() || !LeavesWithinWindow(reason) || !edit->isVisible() || !edit->isEnabled() || !field->exit)
             return false;
         const std::function<bool()> exit = field->exit; // the handler may register fields
         if (!exit() && reason == Qt::MouseFocusReason)

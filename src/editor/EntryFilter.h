@@ -7,7 +7,7 @@
 // What counts as leaving: the operator moving the focus to another control
 // of the same window (Tab, a click on a control or a page tab). Focus lost to
 // another window, a pop-up or the menu bar runs nothing, and neither does a
-// field the program hides. While a check, its message box, a program refocus
+// field the program hides or disables. While a check, its message box, a program refocus
 // or a display runs (TEntryQuiet), focus events run nothing at all. When the
 // exit of a field fails after a click took the focus from it, that click
 // (press and release) is swallowed: the click does not act on a form whose

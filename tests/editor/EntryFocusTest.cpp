@@ -102,14 +102,20 @@ TEST_F(EntryFocus, AClickThatLeavesAWrongFieldIsSwallowed)
 
 TEST_F(EntryFocus, AMenuShortcutLeavesTheEntryToTheCollection)
 {
-    MessageBoxScript boxes;
-    boxes.Answer(mrOk);
-    Type(F().HIEdt, "2000");
-    QTest::keyClick(F().HIEdt, Qt::Key_F6); // Write
-    EXPECT_EQ(boxes.Texts(), QStringList{"Value of upper range value is out of the range: <-202 ; 852>."});
-    EXPECT_EQ(ProcessRecord.PendingProcess, 0);
-    EXPECT_EQ(Focused(), F().HIEdt);
-    EXPECT_EQ(ConfigUndoCount, 0); // a collection pushes nothing
+    F().SaveConfMnu->setEnabled(true);
+    for (Qt::Key shortcut : {Qt::Key_F6, Qt::Key_S}) { // Write, Save (Ctrl+S)
+        SCOPED_TRACE(shortcut);
+        MessageBoxScript boxes; // no file dialog either: nothing is saved
+        boxes.Answer(mrOk);
+        Type(F().HIEdt, "2000");
+        QTest::keyClick(F().HIEdt, shortcut, shortcut == Qt::Key_S ? Qt::ControlModifier : Qt::NoModifier);
+        EXPECT_EQ(boxes.Texts(), QStringList{"Value of upper range value is out of the range: <-202 ; 852>."});
+        EXPECT_EQ(ProcessRecord.PendingProcess, 0);
+        EXPECT_EQ(ConfigUndoCount, 0); // a collection pushes nothing
+        if (shortcut == Qt::Key_F6) {
+            EXPECT_EQ(Focused(), F().HIEdt);
+        }
+    }
 }
 
 TEST_F(EntryFocus, FocusLostToAnotherWindowOrAHiddenPageRunsNothing)
@@ -120,7 +126,11 @@ TEST_F(EntryFocus, FocusLostToAnotherWindowOrAHiddenPageRunsNothing)
         QFocusEvent out(QEvent::FocusOut, reason);
         QCoreApplication::sendEvent(F().HIEdt, &out);
     }
-    // The program shows another page: the field is not left by the operator.
+    // The program disables the field or shows another page: the field is not
+    // left by the operator.
+    F().HIEdt->setEnabled(false);
+    F().HIEdt->setEnabled(true);
+    Type(F().HIEdt, "2000");
     F().Zalozka->ShowPage(F().TabSheet11);
     EXPECT_TRUE(none.ShownBoxes().empty());
     EXPECT_EQ(ConfigRecord.RangeHigh, 850);
