@@ -251,14 +251,15 @@ void StdLinTableToLinPom(uint8_t code)
 bool IsStdLinTableInConfig(uint8_t code)
 {
     SelectStdLinTable(code);
-    for (int s = 0; s < 9; ++s)
+    const bool fitted = StdReference(code) != nullptr;
+    for (int s = 0; s < (fitted ? 1 : 9); ++s)
         for (int k = 0; k < 4; ++k)
             if (!SameAsFactory(ConfigRecord.LinCoef[k][s], StdLinWork.Table[s][3 - k]))
                 return false;
     for (int k = 0; k < 4; ++k)
         if (!SameAsFactory(ConfigRecord.CjPoly[k], StdLinWork.CjPoly[3 - k]))
             return false;
-    return true;
+    return !fitted || StdTableFollowsStandard(code, ConfigRecord.LinCoef);
 }
 
 double StdTableStartX(uint8_t code)

@@ -54,9 +54,14 @@ void SelectStdLinTable(uint8_t code);
 void StdLinTableToConfig(uint8_t code);
 // The same into the linearisation working record LinPom.
 void StdLinTableToLinPom(uint8_t code);
-// Selects, then tells whether all 36 table values and the 4 polynomial values
-// of ConfigRecord equal the factory ones within a relative 1e-6 (a factory 0
-// must be matched exactly).
+// Selects, then tells whether ConfigRecord holds the factory linearisation of
+// the code. The values are compared within a relative 1e-6 (a factory 0 must
+// be matched exactly): all 36 table values and the 4 polynomial values; for
+// a code whose segments we fit ourselves (a resistance thermometer or a
+// thermocouple), the span row and the polynomial, while the segments must
+// reproduce the standard characteristic over the range's advertised span
+// (StdTableFollowsStandard), since a transmitter set up elsewhere carries
+// the maker's own fit, which cannot equal ours.
 bool IsStdLinTableInConfig(uint8_t code);
 // Start X and end X of the code's factory table (its input span); like the
 // routines above they leave the code's table selected in StdLinWork.

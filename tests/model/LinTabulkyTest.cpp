@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -133,6 +135,91 @@ TEST(IsStdLinTableInConfig, RelativeToleranceAndExactZeros)
     EXPECT_TRUE(IsStdLinTableInConfig(56));
     ConfigRecord.CjPoly[3] *= 1 + 2e-6;
     EXPECT_FALSE(IsStdLinTableInConfig(56));
+}
+
+// Adds to segment s of a table held by degree the cubic
+// size / 4 x (1 + u + u^2 + u^3), u running from -1 to 1 over the segment:
+// Y moves by at most size there, while every coefficient of the segment
+// changes.
+void AddToSegment(double (&c)[4][9], int s, double size)
+{
+    const double w = (c[2][0] - c[3][0]) / 8;
+    const double h = w / 2, m = c[3][0] + (s - 0.5) * w;
+    const double d = size / 4;
+    // d ((X - m)/h)^k expanded in powers of X, k = 0..3.
+    c[0][s] += d * (1 - m / h + m * m / (h * h) - m * m * m / (h * h * h));
+    c[1][s] += d * (1 / h - 2 * m / (h * h) + 3 * m * m / (h * h * h));
+    c[2][s] += d * (1 / (h * h) - 3 * m / (h * h * h));
+    c[3][s] += d / (h * h * h);
+}
+
+const uint8_t kFittedCodes[] = {12, 13, 14, 15, 51, 52, 53, 54, 55, 56, 57, 58, 59};
+
+// A transmitter set up elsewhere holds the maker's own fit of the standard,
+// which cannot equal ours: here ours with every coefficient moved by more
+// than a millionth, Y by 0.02 degC at most (0.1 degC in the first segment of
+// B, whose a3 is 2e13).
+void MakersTable(uint8_t code)
+{
+    StdLinTableToConfig(code);
+    for (int s = 1; s <= 8; ++s)
+        AddToSegment(ConfigRecord.LinCoef, s, code == 57 && s == 1 ? 0.1 : 0.02);
+}
+
+TEST(IsStdLinTableInConfig, FittedRangeHoldsTheFactoryTableWhenItsSegmentsFollowTheStandard)
+{
+    const struct {
+        const char* what;
+        void (*change)(double (&c)[4][9], double (&cj)[4]);
+        bool recognised;
+    } cases[] = {
+        {"ours", [](double(&)[4][9], double(&)[4]) {}, true},
+        {"ours in single precision, as read from a transmitter",
+         [](double (&c)[4][9], double(&)[4]) {
+             for (auto& degree : c)
+                 for (double& v : degree)
+                     v = double(float(v));
+         },
+         true},
+        {"the maker's", [](double(&)[4][9], double(&)[4]) {}, true},
+        {"the maker's 2 degC off in segment 5", [](double (&c)[4][9], double(&)[4]) { c[0][5] += 2; }, false},
+        {"the maker's 2 degC off in the first segment", [](double (&c)[4][9], double(&)[4]) { c[0][1] -= 2; }, false},
+        {"the maker's with a start X 2e-6 off", [](double (&c)[4][9], double(&)[4]) { c[3][0] *= 1 + 2e-6; }, false},
+        {"the maker's with a start Y 2e-6 off", [](double (&c)[4][9], double(&)[4]) { c[1][0] *= 1 + 2e-6; }, false},
+        {"the maker's with a cold-junction polynomial 2e-6 off",
+         [](double(&)[4][9], double (&cj)[4]) { cj[1] = cj[1] == 0 ? 1e-300 : cj[1] * (1 + 2e-6); }, false},
+        {"the maker's with an undefined coefficient",
+         [](double (&c)[4][9], double(&)[4]) { c[2][3] = std::numeric_limits<double>::quiet_NaN(); }, false},
+    };
+    for (uint8_t code : kFittedCodes)
+        for (const auto& k : cases) {
+            if (std::string(k.what).starts_with("the maker's")) {
+                MakersTable(code);
+                // Precondition: the values comparison alone would reject it.
+                const TStdLinEntry* ours = StdLinTables(code);
+                for (int s = 1; s <= 8; ++s)
+                    for (int d = 0; d < 4; ++d)
+                        ASSERT_GT(std::fabs(ConfigRecord.LinCoef[d][s] - ours->Table.Row[s][3 - d]),
+                                  std::fabs(ours->Table.Row[s][3 - d]) * 1e-6)
+                            << int(code) << " segment " << s << " degree " << d;
+            } else {
+                StdLinTableToConfig(code);
+            }
+            k.change(ConfigRecord.LinCoef, ConfigRecord.CjPoly);
+            EXPECT_EQ(IsStdLinTableInConfig(code), k.recognised) << "code " << int(code) << ": " << k.what;
+        }
+}
+
+TEST(IsStdLinTableInConfig, BIsJudgedByItsLooserTargetBelow400Degrees)
+{
+    // Segment 1 covers about 50 to 220 degC (4 degC allowed), segment 3 about
+    // 660 to 910 degC (1.2 degC); ours is up to 3.46 and 1.04 degC off in them.
+    MakersTable(57);
+    ConfigRecord.LinCoef[0][1] += 0.3;
+    EXPECT_TRUE(IsStdLinTableInConfig(57));
+    MakersTable(57);
+    ConfigRecord.LinCoef[0][3] += 0.3;
+    EXPECT_FALSE(IsStdLinTableInConfig(57));
 }
 
 TEST(LinTableY, TakesTheSegmentByTheTransmittersRule)
