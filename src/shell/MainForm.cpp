@@ -48,6 +48,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitTransfer();
     InitRanges();
     InitFiles();
+    InitEntryFields();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");
