@@ -1,11 +1,19 @@
 #include "shell/Retezce.h"
 
 #include <QHash>
+#include <vector>
 
 namespace {
-const QHash<int, QString>& EnglishTexts()
+struct TBuiltInText {
+    int id;
+    QString text;
+};
+
+// A list rather than a hash literal, so that an id given twice is seen (a
+// hash keeps one of them without a word).
+const std::vector<TBuiltInText>& BuiltInTexts()
 {
-    static const QHash<int, QString> texts = {
+    static const std::vector<TBuiltInText> texts = {
         {64960, QStringLiteral("Input range was changed, check configuration.")},
         {64961, QStringLiteral("You want to disable custom linearization now. It will be set default linearization "
                                "and eventual custom linearization will be erased. Do you want to continue?")},
@@ -51,9 +59,28 @@ const QHash<int, QString>& EnglishTexts()
     };
     return texts;
 }
+
+const QHash<int, QString>& EnglishTexts()
+{
+    static const QHash<int, QString> texts = [] {
+        QHash<int, QString> byId;
+        for (const TBuiltInText& t : BuiltInTexts())
+            byId.insert(t.id, t.text);
+        return byId;
+    }();
+    return texts;
+}
 } // namespace
 
 QString ProgramText(int id)
 {
     return EnglishTexts().value(id);
+}
+
+std::vector<int> BuiltInTextIds()
+{
+    std::vector<int> ids;
+    for (const TBuiltInText& t : BuiltInTexts())
+        ids.push_back(t.id);
+    return ids;
 }
