@@ -31,8 +31,9 @@
 //   that range in ascending order; a range of zero width is drawn as
 //   v - d .. v + d with d = max(1, |v| / 10), so neither draws nor maps
 //   through a division by zero. PixelToValue and ValueToPixel use the drawn
-//   range and are exact inverses: the field's first pixel column (bottom
-//   pixel row) is the drawn minimum, its last column (top row) the maximum.
+//   range and undo each other to the rounding of a double; the field's first
+//   pixel column (bottom pixel row) is exactly the drawn minimum, its last
+//   column (top row) exactly the maximum.
 //
 // Tick labels: TicksCount labels (at least 2) spread evenly from the drawn
 // minimum to the drawn maximum, both ends included; the grid, when visible,
