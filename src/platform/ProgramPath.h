@@ -8,6 +8,6 @@
 
 // The folder of the executable, ending with "/", unless a test fixed it.
 QString ProgramPath();
-// Fixes the folder (a "/" is appended when missing); nothing goes back to the
-// executable's folder.
+// Fixes the folder (a "/" is appended when missing); std::nullopt goes back
+// to the executable's folder.
 void SetProgramPath(std::optional<QString> folder);

@@ -44,6 +44,7 @@ const char* const kSample = "; Main_X_Position=1\n"
                             "Twice=1\n"
                             "TWICE=2\n"
                             "no equals sign\n"
+                            "  ; Commented=1\n"
                             "=5\n"
                             "[ Empty Section ]\n"
                             "; only a comment\n"
@@ -76,7 +77,8 @@ TEST_F(IniFileTest, ReadsNamesInAnyCaseAndTrimmedValues)
         {"Window", "HalfQuoted", "\"padded", -1, true},
         {"Window", "Twice", "1", 1, true}, // the first of a name counts
         {"Window", "no equals sign", "?", -1, true},
-        {"Window", "Outside", "?", -1, true}, // before any section
+        {"Window", "Commented", "?", -1, true},
+        {"", "Outside", "?", -1, true}, // before any section: in none
         {"Directory", "QDFileDir", "/data/a=b/", -1, true},
         {"Directory", "Main_X_Position", "?", -1, true},
         {"Missing", "Main_X_Position", "?", -1, true},
