@@ -2,6 +2,7 @@
 // the Load and Save buttons, their menu items, and the load of the files
 // named on the command line.
 
+#include "editor/MemberChecks.h"
 #include "editor/Undo.h"
 #include "linearisation/PointTables.h"
 #include "model/ConfigFile.h"
@@ -10,9 +11,6 @@
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/Retezce.h"
-
-// Collects the pages into ConfigRecord; 1 when an entry was refused.
-int CollectConfigForWrite(); // comm/MainForm_transfer.cpp
 
 namespace {
 
@@ -106,7 +104,7 @@ void TMainForm::DiskSaveBtnClick(QObject*)
     }
     EnableControls(false);
     ConfigLoading = 1;
-    if (CollectConfigForWrite() == 0) {
+    if (CollectConfigFromForm() == 0) {
         QString name;
         if (SaveConfigFile(name)) {
             ShowMessageBox(TMsgKind::Error, name, mbOK);

@@ -2,6 +2,7 @@
 // "Setup" and "Print" buttons of the Printer group and their File menu items.
 
 #include "comm/Transfer.h"
+#include "editor/MemberChecks.h"
 #include "model/Definice.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintDialogs.h"
@@ -12,9 +13,6 @@
 #include "shell/Retezce.h"
 
 #include <QPrinter>
-
-// Collects the pages into ConfigRecord; 1 when an entry was refused.
-int CollectConfigForWrite(); // comm/MainForm_transfer.cpp
 
 namespace {
 constexpr int txNoConfiguration = 64965;
@@ -65,7 +63,7 @@ uint8_t TMainForm::PrintCfg_Pom(uint8_t askForPrinter, QString& message)
         return 1;
     }
     ConfigLoading = 1;
-    const int refused = CollectConfigForWrite();
+    const int refused = CollectConfigFromForm();
     ConfigLoading = 0;
     if (refused) {
         // The refusing entry has shown its message.
