@@ -262,6 +262,23 @@ TEST_F(PrintProtocolTest, CancelInEitherDialogPrintsNothingAndSaysNothing)
     EXPECT_EQ(PodpisForm->PodpisNstEdt->text(), "J. Novak");
 }
 
+TEST_F(PrintProtocolTest, AnEntryThatFailsItsCheckShowsOnlyItsOwnMessage)
+{
+    ShowConfiguration(kQ7842L20, kFw195, [](TConfigRecord&) {});
+    ProcessRecord.Process = 1;
+    ProcessRecord.State = 7;
+    MainForm->LOEdt->setText(" 1x");
+    MessageBoxScript boxes;
+    boxes.Answer(mrOk);
+    MainForm->PrinterPrintBtn->click();
+    EXPECT_EQ(boxes.Texts(), QStringList{"Incorrect Format of the Value: lower range value."});
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(ProcessRecord.Process, 0);
+    EXPECT_EQ(ProcessRecord.State, 0);
+    EXPECT_EQ(ConfigLoading, 0);
+    EXPECT_FALSE(QFile::exists(pdfPath));
+}
+
 TEST_F(PrintProtocolTest, ADocumentThatCannotBeBegunIsReported)
 {
     ShowConfiguration(kQ7842L20, kFw195, [](TConfigRecord&) {});
