@@ -53,6 +53,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitRanges();
     InitFiles();
     InitEntryFields();
+    InitMonitoring();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");
@@ -99,6 +100,7 @@ void TMainForm::Environment_Init()
     ConfigUndoCount = 0;
     RequestBlock.SourceAddress = 31;
     ProcessRecord = TProcessRecord{};
+    MonitorParams = DefaultMonitorParams();
 }
 
 void TMainForm::SwitchLanguage()
