@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QRandomGenerator>
 #include <ctime>
 
@@ -53,6 +54,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitRanges();
     InitFiles();
     InitEntryFields();
+    InitPrinting();
     InitMonitoring();
 
     TestLabel = new QLabel(this);
