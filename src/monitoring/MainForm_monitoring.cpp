@@ -1,7 +1,7 @@
 // The main window's diagnostics and monitoring. The operations themselves are
 // not built yet: ending or stopping one does the plain ending, so that the
-// window is never left locked. The monitoring records are: the record
-// window, the log file and the graph's series, which the cycle writes.
+// window is never left locked. Here too are monitoring's records, which the
+// cycle writes: the record window, the log file and the graph's series.
 
 #include "model/Definice.h"
 #include "monitoring/MonitorLog.h"
