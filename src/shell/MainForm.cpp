@@ -55,6 +55,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitFiles();
     InitEntryFields();
     InitPrinting();
+    InitMonitoring();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");
@@ -101,6 +102,7 @@ void TMainForm::Environment_Init()
     ConfigUndoCount = 0;
     RequestBlock.SourceAddress = 31;
     ProcessRecord = TProcessRecord{};
+    MonitorParams = DefaultMonitorParams();
 }
 
 void TMainForm::SwitchLanguage()

@@ -111,6 +111,9 @@ const std::vector<TBuiltInText>& BuiltInTexts()
                                "switching mode. Normal switching mode was set.")},
         {65013, QStringLiteral("Span value is lower than %1% of input range.")},
         {65027, QStringLiteral("Not Connected")},
+        // Monitoring.
+        {65180, QStringLiteral("Do you really want to erase records in window?")},
+        {65181, QStringLiteral("The log file '%1' cannot be opened; records go to the window only.")},
         {65240, QStringLiteral("version  ")},
         {65241, QStringLiteral("Customer Setup Program for Q7731 and Q7842 Transmitters")},
         {65281, QStringLiteral("tavro02en.hlp")},
