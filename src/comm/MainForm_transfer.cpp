@@ -3,7 +3,7 @@
 // walks the parameters of comm/Transfer.
 
 #include "comm/Transfer.h"
-#include "editor/Undo.h"
+#include "editor/MainForm_undo.h"
 #include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"

@@ -3,7 +3,7 @@
 // undo push the display relies on.
 
 #include "editor/ConfigDisplay.h"
-#include "editor/Undo.h"
+#include "editor/MainForm_undo.h"
 #include "model/Definice.h"
 #include "model/LinTabulky.h"
 #include "model/ModelTables.h"
