@@ -13,6 +13,7 @@
 #include "shell/MainForm.h"
 #include "shell/Program.h"
 #include "support/MessageBoxScript.h"
+#include "support/NoSerialPorts.h"
 
 #include <QImage>
 #include <cmath>
@@ -35,6 +36,7 @@ class DisplayTest : public ::testing::Test {
 protected:
     static TMainForm& StartedProgram()
     {
+        UseNoSerialPorts();
         ResetProgramState();
         CreateForms();
         StartUp();
