@@ -1,5 +1,6 @@
 #include "model/ConfigFile.h"
 #include "model/Definice.h"
+#include "platform/Cp1250.h"
 #include "platform/FileDialogs.h"
 #include "support/MessageBoxScript.h"
 
@@ -252,6 +253,7 @@ TEST_F(ConfigFileTest, DialogsProposeTheirNamesAndCancellingReports)
 
 TEST_F(ConfigFileTest, SaveWritesTheRecordAndAChosenFolderIsRemembered)
 {
+    ASSERT_TRUE(Cp1250Available()) << "this Qt cannot convert Windows-1250 texts (it needs ICU)";
     const QString path = dir.filePath("00001234.qdf");
     SetFileDialogHandler([&](const TFileDialogRequest&) -> std::optional<QString> { return path; });
     ConfigRecord.Magic.SetText("QD-FILE04");
