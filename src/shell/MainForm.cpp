@@ -34,6 +34,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     Ui::TToolsPage::setupUi(TabSheet8);
     Ui::TMonitorPage::setupUi(TabSheet9);
 
+    // A fixed border with the system menu and a minimise box. The size is the
+    // one the pages need as laid out here, and stays: a page shown for the
+    // first time, or longer texts on it, do not widen the window.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size().expandedTo(minimumSizeHint()));
+
     ShowMakerInfo(MakerNameLbl, MakerStreetLbl, MakerTownLbl, MakerCountryLbl, MakerEmailLbl, MakerWwwLbl);
 
     Timer1 = new TTimer(this, 1200, false);

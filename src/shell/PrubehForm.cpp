@@ -12,7 +12,8 @@ TPrubehForm* PrubehForm = nullptr;
 TPrubehForm::TPrubehForm(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
-    // A tool window without border icons, always on top.
+    // A tool window without border icons, always on top; its layout fixes
+    // its size.
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(false);
 }
