@@ -64,7 +64,7 @@ TRun ReadAt(int baud, int turnaroundMs, const TSimProfile& profile, bool pty)
     // The program's own serial port finds the pseudo-terminal as COM1 at
     // start-up; the in-process line takes its place otherwise.
     if (!pty)
-        MainForm->CommPortDriver->SetLine(new TSimLine(&device));
+        MainForm->RequestEngine->CommPortDriver->SetLine(new TSimLine(&device));
     const int baudIndex = baud == 2400 ? 2 : baud == 9600 ? 4 : 5;
     SettingsForm->BaudRateRG->SetItemIndex(baudIndex);
     SettingsForm->ParityRG->SetItemIndex(1);
@@ -73,10 +73,10 @@ TRun ReadAt(int baud, int turnaroundMs, const TSimProfile& profile, bool pty)
         SettingsForm->PortConnectCmBx->setCurrentIndex(index);
         SettingsForm->PortConnectCmBxChange(SettingsForm->PortConnectCmBx);
     }
-    if (!MainForm->CommPortDriver->Connected()) {
+    if (!MainForm->RequestEngine->CommPortDriver->Connected()) {
         std::fprintf(stderr, "the port does not connect: %s %s\n",
                      qPrintable(SettingsForm->SerPortStatusBar->currentMessage()),
-                     qPrintable(MainForm->CommPortDriver->ConnectError()));
+                     qPrintable(MainForm->RequestEngine->CommPortDriver->ConnectError()));
         DestroyForms();
         return run;
     }

@@ -55,14 +55,14 @@ void LimitBlockProduct()
 int ValueSize(uint8_t dataType)
 {
     switch (dataType) {
-    case 0:
+    case dtInt16:
         return 2;
-    case 1:
-    case 2:
-    case 17:
+    case dtInt32:
+    case dtFloat:
+    case dtWordPair:
         return 4;
-    case 33:
-    case 34:
+    case dtText:
+    case dtFloats:
         return 16;
     default:
         return 0;
@@ -77,27 +77,27 @@ void StoreReadValue()
 {
     TRequestBlock& r = RequestBlock;
     switch (r.DataType) {
-    case 0:
+    case dtInt16:
         r.ValueInt16 = int32_t((uint32_t(r.ValueInt16) & 0xFFFF0000u) | GetWord(8));
         break;
-    case 1:
+    case dtInt32:
         GetFrameBytes(9, 4, &r.ValueInt32);
         break;
-    case 2: {
+    case dtFloat: {
         uint32_t wire = 0;
         GetFrameBytes(9, 4, &wire);
         r.ValueInt32 = int32_t(wire);
         r.ValueReal = WireToReal(wire);
         break;
     }
-    case 17:
+    case dtWordPair:
         if (r.ParamNumber == 221) {
             if (r.BlockHeader[1] < 1)
                 r.BlockHeader[1] = 1;
             r.ValueReal = (double(GetWord(8)) - double(GetWord(10))) / (384.0 * r.BlockHeader[1]);
         }
         break;
-    case 33:
+    case dtText:
         if (r.ParamNumber == 120 || r.ParamNumber == 121) {
             for (int i = 0; i < 16; ++i) {
                 const uint8_t byte = Buffer()[8 + i];
@@ -107,7 +107,7 @@ void StoreReadValue()
             std::memset(r.ValueText, ' ', 16);
         }
         break;
-    case 34:
+    case dtFloats:
         if (r.ParamNumber == 50 || r.ParamNumber == 70 || r.ParamNumber == 160 || r.ParamNumber == 165) {
             for (int i = 0; i < 4; ++i)
                 r.ValueArray[3 - i] = GetWire(8 + 4 * i);
@@ -224,20 +224,20 @@ double WireToReal(uint32_t wire)
 TFrameShape BuildRequestContent()
 {
     TRequestBlock& r = RequestBlock;
-    if (r.RequestKind == 0) {
+    if (r.RequestKind == rkShort) {
         r.FunctionChar = 'I';
         return TFrameShape::Short;
     }
-    const bool write = r.RequestKind == 3 || r.RequestKind == 5;
+    const bool write = r.RequestKind == rkWrite || r.RequestKind == rkBlockWrite;
     r.FunctionChar = write ? 'E' : 'M';
     uint8_t* b = Buffer();
     b[7] = uint8_t(r.RequestKind - 1);
 
-    if (r.RequestKind == 4 || r.RequestKind == 5) {
+    if (r.RequestKind == rkBlockRead || r.RequestKind == rkBlockWrite) {
         PutWord(8, r.BlockHeader[1]);
         PutWord(10, r.BlockHeader[0]);
         PutWord(12, r.BlockHeader[2]);
-        if (r.RequestKind == 4) {
+        if (r.RequestKind == rkBlockRead) {
             r.PayloadLength = 7;
         } else {
             r.BlockHeader[2] = std::clamp(r.BlockHeader[2], 1, 26);
@@ -250,24 +250,24 @@ TFrameShape BuildRequestContent()
     PutWord(9, r.ParamNumber + 1000 * r.DestAddress);
     if (!write) {
         switch (r.DataType) {
-        case 0:
-        case 1:
-        case 2:
+        case dtInt16:
+        case dtInt32:
+        case dtFloat:
             r.PayloadLength = 4;
             break;
-        case 17:
+        case dtWordPair:
             PutWord(11, r.BlockHeader[0]);
             PutWord(13, r.BlockHeader[1]);
             r.PayloadLength = 8;
             break;
-        case 33:
-        case 34:
+        case dtText:
+        case dtFloats:
             for (int i = 0; i < 4; ++i)
                 PutWord(11 + 2 * i, r.BlockHeader[i]);
             r.PayloadLength = 12;
             break;
         default:
-            r.DataType = 0;
+            r.DataType = dtInt16;
             r.PayloadLength = 4;
             break;
         }
@@ -277,27 +277,27 @@ TFrameShape BuildRequestContent()
 
     b[8] = r.DataType;
     switch (r.DataType) {
-    case 0:
+    case dtInt16:
         PutWord(11, r.ValueInt16);
         r.PayloadLength = 6;
         break;
-    case 1:
+    case dtInt32:
         PutFrameBytes(12, 4, &r.ValueInt32);
         r.PayloadLength = 8;
         break;
-    case 2:
+    case dtFloat:
         PutWire(11, r.ValueReal);
         r.PayloadLength = 8;
         break;
-    case 33:
-    case 34: {
+    case dtText:
+    case dtFloats: {
         // The header goes out as requested; only length and data are limited.
         for (int i = 0; i < 4; ++i)
             PutWord(11 + 2 * i, r.BlockHeader[i]);
         LimitBlockProduct();
         const int units = r.BlockHeader[2] * r.BlockHeader[3];
         r.PayloadLength = 12 + 4 * units;
-        if (r.DataType == 33) {
+        if (r.DataType == dtText) {
             std::memcpy(b + 19, r.ValueText, size_t(4 * units));
         } else {
             for (int i = 0; i < units; ++i)
@@ -373,7 +373,7 @@ int32_t DecodeAnswer()
 {
     TLinkState& s = LinkState;
     const uint8_t* b = Buffer();
-    const bool read = RequestBlock.RequestKind == 2;
+    const bool read = RequestBlock.RequestKind == rkRead;
 
     if (b[0] == ShortFrameStart) {
         if (b[5] != FrameEnd) {
@@ -416,10 +416,10 @@ int32_t DecodeAnswer()
         }
         const uint8_t status = b[6];
         s.TransmitterError = (status & StatusErrorState) ? 1 : 0;
-        const bool ok = !(status & StatusTransmitError) && ((status & ~StatusErrorState) & 0x0F) == 8;
+        const bool ok = !(status & StatusTransmitError) && ((status & ~StatusErrorState) & 0x0F) == rcApplicationOk;
         if (read)
             StoreReadValue();
-        else if (RequestBlock.RequestKind == 4)
+        else if (RequestBlock.RequestKind == rkBlockRead)
             std::memcpy(RequestBlock.ValueText, b + 8,
                         size_t(std::clamp(RequestBlock.BlockHeader[2], 0, int(sizeof(RequestBlock.ValueText)))));
         return ok ? rcApplicationOk : rcTransmitError;

@@ -14,8 +14,9 @@
 // Result codes of a request (LinkState.ResultCode). The status of a short
 // answer gives 0, 1, 2, 3, 8 and 9 to 11 directly.
 enum TResultCode : int32_t {
-    rcAccepted = 0,
-    rcApplicationOk = 8,
+    rcAccepted = 0,        // what a write expects
+    rcBadParameters = 2,
+    rcApplicationOk = 8,   // what a read expects
     rcFrameError = 100,
     rcCheckByteError = 101,
     rcTransmitError = 102,
@@ -24,6 +25,25 @@ enum TResultCode : int32_t {
     rcNotConnected = 300,
     rcRequestOpen = 400,
     rcBadRequestKind = 500,
+};
+
+// Kinds of request (RequestBlock.RequestKind).
+enum TRequestKind : uint8_t {
+    rkShort = 0,
+    rkRead = 2,
+    rkWrite = 3,
+    rkBlockRead = 4,
+    rkBlockWrite = 5,
+};
+
+// Data types of a parameter (RequestBlock.DataType).
+enum TDataType : uint8_t {
+    dtInt16 = 0,
+    dtInt32 = 1,
+    dtFloat = 2,
+    dtWordPair = 17,
+    dtText = 33,   // sixteen text bytes
+    dtFloats = 34, // four floats
 };
 
 constexpr uint8_t ShortFrameStart = 0x10;

@@ -2,16 +2,14 @@
 // range, configuration flags and identification text, checks them against the
 // model tables and hands over to the operation the operator asked for.
 
+#include "comm/Frames.h"
+#include "editor/Undo.h"
 #include "model/Definice.h"
 #include "model/Identification.h"
 #include "model/ModelTables.h"
 #include "model/OutputCalibration.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
-#include "platform/Controls.h"
-#include "shell/SettingsForm.h"
-
-#include <cstring>
 
 namespace {
 
@@ -27,17 +25,9 @@ enum : int {
     stHandOver = 50,
 };
 
-void PrepareRead(int param, uint8_t dataType)
+void PrepareTextRead(TRequestEngine& engine, int index)
 {
-    RequestBlock.ParamNumber = param;
-    RequestBlock.RequestKind = 2;
-    RequestBlock.DataType = dataType;
-    std::memset(RequestBlock.BlockHeader, 0, sizeof RequestBlock.BlockHeader);
-}
-
-void PrepareTextRead(int index)
-{
-    PrepareRead(120, 33);
+    engine.PrepareRequest(rkRead, dtText, 120);
     RequestBlock.BlockHeader[0] = index;
     RequestBlock.BlockHeader[1] = 0;
     RequestBlock.BlockHeader[2] = 1;
@@ -51,15 +41,15 @@ void AppendText(TShortText<32>& text, const uint8_t* bytes, int count)
     text.SetBytes(all);
 }
 
-// A Yes/No question during the identification; outcomes that arrive while it
-// is open are held. True on Yes.
+// A Yes/No question of the identification, asked from its own step: Yes
+// lets it go on by itself. True on Yes.
 bool AskYesNo(TMsgKind kind, const QString& text)
 {
-    HoldDispatch = 1;
-    const bool yes = ShowMessageBox(kind, text, mbYes | mbNo) == mrYes;
-    HoldDispatch = 0;
-    return yes;
+    return MainForm->AskDuringOperation(kind, text, mbYes | mbNo, mrYes, TMainForm::TAfterQuestion::DropHeld) ==
+           mrYes;
 }
+
+constexpr uint8_t WriteMark = 0x20; // flags bit 5: a write was not finished
 
 const QString kTryLater = QStringLiteral("\r\nTry later version or contact your supplier.");
 
@@ -75,41 +65,39 @@ void TMainForm::ReadVyrCislo()
 void TMainForm::ReadVyrCisloPom()
 {
     for (;;) {
-        RequestBlock.DestAddress = uint8_t(Tag(SettingsForm->DAEdt));
-        LinkState.AttemptsLeft = 3;
         const int state = ProcessRecord.State;
-        if (state >= stSerial && state <= stText3 && LinkState.ResultCode != 8) {
+        if (state >= stSerial && state <= stText3 && LinkState.ResultCode != rcApplicationOk) {
             ErrorRWP52(false);
             return;
         }
         switch (state) {
         case stSendSerial:
-            PrepareRead(101, 1);
+            RequestEngine->PrepareRequest(rkRead, dtInt32, 101);
             ProcessRecord.State = stSerial;
             SestavPrikaz();
             return;
         case stSerial:
             RVCPomVar.SerialNumber = RequestBlock.ValueInt32;
-            PrepareRead(110, 0);
+            RequestEngine->PrepareRequest(rkRead, dtInt16, 110);
             ProcessRecord.State = stRange;
             SestavPrikaz();
             return;
         case stRange:
             RVCPomVar.RangeIndex = uint8_t(InputRangeIndexByCode(uint8_t(RequestBlock.ValueInt16 & 0xFF)));
-            PrepareRead(111, 0);
+            RequestEngine->PrepareRequest(rkRead, dtInt16, 111);
             ProcessRecord.State = stFlags;
             SestavPrikaz();
             return;
         case stFlags:
             RVCPomVar.Flags = uint8_t(RequestBlock.ValueInt16 & 0xFF);
             RVCPomVar.IdentText = TShortText<32>{};
-            PrepareTextRead(2);
+            PrepareTextRead(*RequestEngine, 2);
             ProcessRecord.State = stText2;
             SestavPrikaz();
             return;
         case stText2:
             AppendText(RVCPomVar.IdentText, RequestBlock.ValueText, 16);
-            PrepareTextRead(3);
+            PrepareTextRead(*RequestEngine, 3);
             ProcessRecord.State = stText3;
             SestavPrikaz();
             return;
@@ -118,10 +106,6 @@ void TMainForm::ReadVyrCisloPom()
             if (Fill_RVCPomVar(true)) {
                 ProcessRecord.State = stAbort;
                 continue;
-            }
-            if ((RVCPomVar.Flags & 0x20) && ProcessRecord.PendingProcess == prReadConfig) {
-                PresetDefaultAfterUnfinishedWrite();
-                return;
             }
             ProcessRecord.State = stHandOver;
             continue;
@@ -172,9 +156,10 @@ void TMainForm::PresetDefaultAfterUnfinishedWrite()
         AbortIdentification();
         return;
     }
-    const bool differs = RVCPomVar.TypeIndex != RVCVar.TypeIndex || RVCPomVar.FirmwareIndex != RVCVar.FirmwareIndex;
+    // The hand-over has applied the connected model's capabilities already.
     // The pages' input-range index is used for the default, as the range the
-    // operator had chosen.
+    // operator had chosen; the configuration it replaces can be undone.
+    PushUndo(ConfigRecord);
     SetDefaultConfig(RVCPomVar.TypeIndex, RVCVar.RangeIndex, RVCPomVar.FirmwareIndex);
     ConfigRecord.Manufacturer = TShortText<32>{};
     ConfigRecord.ManufDate = TShortText<32>{};
@@ -182,8 +167,6 @@ void TMainForm::PresetDefaultAfterUnfinishedWrite()
     ConfigRecord.ChangeDate = 0;
     RVCPomVar2RVCVar();
     Zalozka->ShowPage(TabSheet6);
-    if (differs)
-        ApplyModelCapabilities(RVCPomVar.TypeIndex, RVCPomVar.FirmwareIndex);
     NoConfiguration = 0;
     ConfigLoading = 0;
     ShowConfigOnForm();
@@ -198,14 +181,15 @@ void TMainForm::HandOverAfterIdentification()
         AbortIdentification();
         return;
     }
-    ProcessRecord.Process = ProcessRecord.PendingProcess;
-    ProcessRecord.State = ProcessRecord.PendingState;
+    // The operation that follows is settled first (a tool may turn into a
+    // read); the identification runs until then.
+    int process = ProcessRecord.PendingProcess;
+    int state = ProcessRecord.PendingState;
     ProcessRecord.PendingProcess = 0;
     ProcessRecord.PendingState = 0;
     if (RVCPomVar.TypeIndex != RVCVar.TypeIndex || RVCPomVar.FirmwareIndex != RVCVar.FirmwareIndex)
         ApplyModelCapabilities(RVCPomVar.TypeIndex, RVCPomVar.FirmwareIndex);
 
-    const int process = ProcessRecord.Process;
     const bool tool = process == prWorkingTime || process == prReadPV || process == prOutputTest ||
                       process == prColdJunction;
     if (tool) {
@@ -220,12 +204,20 @@ void TMainForm::HandOverAfterIdentification()
                 AbortIdentification();
                 return;
             }
-            ProcessRecord.Process = prReadConfig;
-            ProcessRecord.State = 10;
+            process = prReadConfig;
+            state = 10;
         }
     }
+    // A transmitter with an unfinished write holds no configuration worth
+    // reading, whichever command asked for the read.
+    if (process == prReadConfig && (RVCPomVar.Flags & WriteMark)) {
+        PresetDefaultAfterUnfinishedWrite();
+        return;
+    }
 
-    switch (ProcessRecord.Process) {
+    ProcessRecord.Process = process;
+    ProcessRecord.State = state;
+    switch (process) {
     case prMonitoring:
         VyberProces();
         return;
@@ -278,14 +270,26 @@ void TMainForm::HandOverAfterIdentification()
 
 void TMainForm::AbortIdentification()
 {
+    DropHeldAnswers();
     CancelRequest();
-    ForgetUnstartedWrite();
-    RVCVar2RVCPomVar();
+    Transfer.ForgetUnstartedWrite();
+    RestorePagesModel();
     if (MonitorActive)
         MonStopBtnClick(this);
     ProcessRecord = TProcessRecord{};
     ShowProgress(false, false, 0, QString());
     EnableControls(true);
+}
+
+void TMainForm::RestorePagesModel()
+{
+    // The hand-over may have given the controls the connected model's
+    // capabilities: the pages' model gets its own back.
+    const bool otherModel =
+        RVCPomVar.TypeIndex != RVCVar.TypeIndex || RVCPomVar.FirmwareIndex != RVCVar.FirmwareIndex;
+    RVCVar2RVCPomVar();
+    if (otherModel)
+        ApplyModelCapabilities(RVCVar.TypeIndex, RVCVar.FirmwareIndex);
 }
 
 void TMainForm::RVCPomVar2RVCVar()

@@ -3,6 +3,7 @@
 // the deferred and periodic requests, the busy state of the main window, the
 // end of an operation and the progress window.
 
+#include "comm/Frames.h"
 #include "model/Definice.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
@@ -35,32 +36,57 @@ void TMainForm::VyberProces()
         routine->second();
 }
 
+int TMainForm::AskDuringOperation(TMsgKind kind, const QString& text, unsigned buttons, int goOn,
+                                  TAfterQuestion after)
+{
+    const bool progressVisible = PrubehForm && PrubehForm->isVisible();
+    HoldDispatch = 1;
+    if (PrubehForm)
+        PrubehForm->hide();
+    const int answer = ShowMessageBox(kind, text, buttons);
+    if (answer != goOn)
+        return answer;
+    const bool held = HeldAnswer;
+    DropHeldAnswers();
+    if (PrubehForm)
+        PrubehForm->setVisible(progressVisible);
+    if (held && after == TAfterQuestion::DispatchHeld)
+        VyberProces();
+    return answer;
+}
+
+void TMainForm::DropHeldAnswers()
+{
+    HoldDispatch = 0;
+    HeldAnswer = 0;
+}
+
 void TMainForm::ErrorRWP52(bool writing)
 {
-    HoldDispatch = 1;
-    const bool progressVisible = PrubehForm->isVisible();
-    PrubehForm->hide();
-
     // Once a write has cleared its mark the configuration is in the
     // transmitter: what fails after that is only read back.
-    const bool written = ProcessRecord.Process == prWriteConfig && TransferWritten;
+    const bool written = ProcessRecord.Process == prWriteConfig && Transfer.Written();
     QString text = writing ? QStringLiteral("Error during writing the data to transmitter, repeat?")
                            : QStringLiteral("Error during reading the data from transmitter, repeat?");
     if (ProcessRecord.Process == prReadConfig || written)
         text = QStringLiteral("Error during reading the data from transmitter, repeat?");
     else if (ProcessRecord.Process == prWriteConfig)
-        text = LinkState.ResultCode == 2
+        text = LinkState.ResultCode == rcBadParameters
                    ? QStringLiteral("Error ('Bad Parameters') during writing the data to transmitter!\r\n"
                                     "Feasible solution: Stop writing now, set the default configuration "
                                     "(command from menu 'Transmitter') and write configuration to the "
                                     "transmitter.\r\nDo You want to repeat this operation?")
                    : QStringLiteral("Error during writing the data to transmitter, repeat?");
-    if (LinkState.ResultCode == 300)
+    if (LinkState.ResultCode == rcNotConnected)
         text = QStringLiteral("No communication port connected, cannot continue. Do you want to connect it now?");
 
-    const bool repeat = ShowMessageBox(TMsgKind::Error, text, mbYes | mbNo) == mrYes;
+    // Yes repeats the request; on a closed port it ends the operation and
+    // offers the options dialog instead.
+    const bool portClosed = LinkState.ResultCode == rcNotConnected;
+    const bool repeat = AskDuringOperation(TMsgKind::Error, text, mbYes | mbNo, portClosed ? mrNone : mrYes,
+                                           TAfterQuestion::DropHeld) == mrYes;
 
-    if (repeat && LinkState.ResultCode == 300) {
+    if (repeat && portClosed) {
         // The read is given up as with No: the record goes back to what the
         // pages show.
         if (ProcessRecord.Process == prReadConfig)
@@ -70,31 +96,22 @@ void TMainForm::ErrorRWP52(bool writing)
             PrintMonMemo(" ");
             CancelRequest();
             LinkState.LinkBusy = 0;
-            HoldDispatch = 0;
+            DropHeldAnswers();
             MonStopBtnClick(this);
         }
-        if (written)
-            EndWrittenTransfer();
-        else
-            EndOperation();
+        EndOperation();
         SettingsForm->exec();
         return;
     }
     if (repeat) {
-        HoldDispatch = 0;
-        PrubehForm->setVisible(progressVisible);
         LinkState.AttemptsLeft = 3;
         SestavPrikaz();
         return;
     }
 
-    if (written) {
-        EndWrittenTransfer();
-        return;
-    }
     if (ProcessRecord.Process == prReadConfig)
         ConfigRecord = ConfigBackup;
-    if (ProcessRecord.Process == prWriteConfig)
+    if (ProcessRecord.Process == prWriteConfig && !written)
         ShowMessageBox(TMsgKind::Warning,
                        "Error during transmitter configuration writing. Incorrect configuration settings may "
                        "cause undefined errors. Configuration should be stored again.",
@@ -105,8 +122,8 @@ void TMainForm::ErrorRWP52(bool writing)
         PrintMonMemo(" ");
         CancelRequest();
         LinkState.LinkBusy = 0;
-        HoldDispatch = 0;
-        RVCVar2RVCPomVar();
+        DropHeldAnswers();
+        RestorePagesModel();
         MonStopBtnClick(this);
         return;
     }
@@ -239,17 +256,22 @@ void TMainForm::EnableControls(bool enable)
 
 void TMainForm::EndOperation()
 {
-    HoldDispatch = 0;
+    // A write broken off after it cleared its mark is in the transmitter:
+    // it ends as a written one.
+    if (ProcessRecord.Process == prWriteConfig && Transfer.Written()) {
+        EndWrittenTransfer();
+        return;
+    }
     // An outcome held while the operation's question was open ends with it.
-    HeldAnswer = 0;
+    DropHeldAnswers();
     // A read broken off keeps nothing of what it read: the record stays the
     // configuration the pages show.
     if (ProcessRecord.Process == prReadConfig) {
         ConfigRecord = ConfigBackup;
         ShowInfoPage(); // the labels a read fills as it goes
     }
-    ForgetUnstartedWrite();
-    RVCVar2RVCPomVar();
+    Transfer.ForgetUnstartedWrite();
+    RestorePagesModel();
     // No late answer, timeout or re-send of this operation may reach the next.
     CancelRequest();
     switch (ProcessRecord.Process) {
@@ -266,12 +288,17 @@ void TMainForm::EndOperation()
         KonecReadTempCJ();
         return;
     default:
-        ProcessRecord = TProcessRecord{};
-        ShowProgress(false, false, 0, QString());
-        EnableControls(true);
+        ClearOperation();
         LinkState.LinkBusy = 0;
         return;
     }
+}
+
+void TMainForm::ClearOperation()
+{
+    ProcessRecord = TProcessRecord{};
+    ShowProgress(false, false, 0, QString());
+    EnableControls(true);
 }
 
 void TMainForm::ShowProgress(bool show, bool warn, int maximum, const QString& caption)

@@ -2,29 +2,26 @@
 // writing it (5001): the Read and Write commands and the step machine that
 // walks the parameters of comm/Transfer.
 
+#include "comm/Frames.h"
 #include "comm/Transfer.h"
 #include "editor/MainForm_undo.h"
 #include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
-#include "platform/Controls.h"
+#include "model/ModelTables.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/PrubehForm.h"
-#include "shell/SettingsForm.h"
 
-namespace {
-
-// The form is collected into ConfigRecord before a write; 1 when a check
-// failed (and showed its message). The collection of the form's entries
-// comes with the editor's entry checks; until then the record is written as
-// it stands.
+// The form is collected into ConfigRecord before a write or a save; 1 when a
+// check failed (and showed its message). The collection of the form's
+// entries comes with the editor's entry checks; until then the record is
+// written as it stands, marked as a record of the current file version.
 int CollectConfigForWrite()
 {
+    ConfigRecord.Magic.SetText(QStringLiteral("QD-FILE04"));
     return 0;
 }
-
-} // namespace
 
 void TMainForm::InitTransfer()
 {
@@ -65,11 +62,8 @@ void TMainForm::PrevodnikSaveBtnClick(QObject*)
     } else {
         EnableControls(false);
         // The change date is the write's; it is taken back when the write
-        // never starts (a refusal or a declined question of the
-        // identification).
-        ChangeDateBeforeWrite = ConfigRecord.ChangeDate;
-        WriteNotStarted = true;
-        ConfigRecord.ChangeDate = NowAsDateTime();
+        // never starts.
+        Transfer.StampChangeDate(NowAsDateTime());
         ProcessRecord.PendingProcess = prWriteConfig;
         ProcessRecord.PendingState = 10;
         ReadVyrCislo();
@@ -87,62 +81,43 @@ void TMainForm::WriteConfMnuClick(QObject*)
     PrevodnikSaveBtnClick(PrevodnikSaveBtn);
 }
 
-void TMainForm::ForgetUnstartedWrite()
-{
-    if (!WriteNotStarted)
-        return;
-    WriteNotStarted = false;
-    ConfigRecord.ChangeDate = ChangeDateBeforeWrite;
-}
-
 void TMainForm::ReadWritePrev()
 {
     const int process = ProcessRecord.Process;
     if (process != prReadConfig && process != prWriteConfig)
         return;
-    if (ProcessRecord.State == 10) {
-        // The first entry, from the identification's hand-over.
-        TransferTarget = ConnectedTransferTarget(process == prWriteConfig);
-        TransferPlan = TransferSteps(TransferTarget);
-        TransferAt = 0;
-        TransferHeld = TTransferHeld{};
-        TransferWritten = false;
-        WriteNotStarted = false;
-    }
+    if (ProcessRecord.State == 10)
+        Transfer.Start(process == prWriteConfig); // the first entry, from the identification's hand-over
 
-    while (TransferAt < TransferPlan.size()) {
-        const TTransferStep& step = TransferPlan[TransferAt];
-        RequestBlock.DestAddress = uint8_t(Tag(SettingsForm->DAEdt));
-        LinkState.AttemptsLeft = 3;
+    while (const TTransferStep* current = Transfer.Current()) {
+        const TTransferStep& step = *current;
         ExpectedResult = step.Expected;
 
         if (step.Kind != 0 && ProcessRecord.State == step.AnswerStep) {
             if (LinkState.ResultCode != ExpectedResult) {
-                ErrorRWP52(step.Kind == 3);
+                ErrorRWP52(step.Kind == rkWrite);
                 return;
             }
-            StoreTransferAnswer(step, TransferTarget, TransferHeld);
+            Transfer.TakeAnswer();
             ShowTransferredValue(step);
-            if (step.Item == TTransferItem::ClearWriteMark)
-                TransferWritten = true;
             PrubehForm->PrubehG->setValue(step.Gauge);
         } else if (step.Kind == 0) {
             if (step.Item == TTransferItem::End) {
                 EndTransfer(true);
                 return;
             }
-            RunTransferAction(step, TransferTarget);
+            RunTransferAction(step, Transfer.Target());
             if (step.Gauge > 0)
                 PrubehForm->PrubehG->setValue(step.Gauge);
         } else {
-            PrepareTransferRequest(step, TransferTarget);
+            RequestEngine->PrepareRequest(step.Kind, step.DataType, step.Param);
+            PrepareTransferRequest(step, Transfer.Target());
             ProcessRecord.State = step.AnswerStep;
             SestavPrikaz();
             return;
         }
-        ++TransferAt;
-        if (TransferAt < TransferPlan.size())
-            ProcessRecord.State = TransferPlan[TransferAt].Step;
+        if (const int next = Transfer.Advance())
+            ProcessRecord.State = next;
     }
 }
 
@@ -168,7 +143,13 @@ void TMainForm::ShowTransferredValue(const TTransferStep& step)
 void TMainForm::EndTransfer(bool complete)
 {
     const bool writing = ProcessRecord.Process == prWriteConfig;
+    bool replaced = false; // the display put the default in place of the record read
+    DropHeldAnswers();
     ShowProgress(false, false, 0, QString());
+    // The transmitter holds the range just written, not the one the
+    // identification found before the write.
+    if (writing)
+        RVCPomVar.RangeIndex = InputRangeIndexByCode(ConfigRecord.RangeCode);
     RVCPomVar2RVCVar();
     ShowInfoPage();
     if (!writing) {
@@ -177,7 +158,7 @@ void TMainForm::EndTransfer(bool complete)
         EmptyPoleKPoln();
         PushUndo(ConfigBackup);
         ConfigLoading = 1;
-        ShowConfigOnForm();
+        replaced = ShowConfigOnForm();
         ConfigLoading = 0;
     } else if (complete) {
         ShowMessageBox(TMsgKind::Information, "Configuration was written to transmitter without any errors.", mbOK);
@@ -185,8 +166,11 @@ void TMainForm::EndTransfer(bool complete)
     ProcessRecord.Process = 0;
     ProcessRecord.State = 0;
     EnableControls(true);
-    UnsavedChanges = 0;
-    ConfigSource = csTransmitter;
+    // A record the display refused gave way to the default configuration:
+    // the pages hold that default, not what the transmitter holds.
+    UnsavedChanges = replaced ? 1 : 0;
+    if (!replaced)
+        ConfigSource = csTransmitter;
 }
 
 void TMainForm::EndWrittenTransfer()
@@ -194,8 +178,6 @@ void TMainForm::EndWrittenTransfer()
     // The whole configuration is in the transmitter and its mark is cleared;
     // only the serial number, working time or texts are missing.
     CancelRequest();
-    HoldDispatch = 0;
-    HeldAnswer = 0; // an outcome held during the question ends with the write
     LinkState.LinkBusy = 0;
     EndTransfer(false);
 }

@@ -1,4 +1,5 @@
 #include "comm/Transfer.h"
+#include "comm/Frames.h"
 
 #include "model/Konverze.h"
 #include "model/ModelTables.h"
@@ -23,15 +24,15 @@ struct TStepList {
     // A parameter that is read by a read and written by a write.
     void Both(I item, int step, int answer, int param, uint8_t type, int gauge = -1, int element = 0)
     {
-        Add(item, step, answer, param, type, writing ? 3 : 2, gauge, element);
+        Add(item, step, answer, param, type, writing ? rkWrite : rkRead, gauge, element);
     }
     void Read(I item, int step, int answer, int param, uint8_t type, int gauge = -1, int element = 0)
     {
-        Add(item, step, answer, param, type, 2, gauge, element);
+        Add(item, step, answer, param, type, rkRead, gauge, element);
     }
     void Write(I item, int step, int answer, int param, uint8_t type, int gauge = -1)
     {
-        Add(item, step, answer, param, type, 3, gauge, 0);
+        Add(item, step, answer, param, type, rkWrite, gauge, 0);
     }
     void Action(I item, int step, int gauge = 0)
     {
@@ -52,10 +53,10 @@ private:
         s.Param = param;
         s.DataType = type;
         s.Kind = kind;
-        s.Expected = kind == 2 ? 8 : 0;
+        s.Expected = kind == rkRead ? rcApplicationOk : rcAccepted;
         s.Gauge = gauge < 0 ? answer : gauge;
         s.Element = element;
-        if (type == 33 || type == 34) {
+        if (type == dtText || type == dtFloats) {
             s.Header[0] = element;
             s.Header[1] = 0;
             s.Header[2] = 1;
@@ -163,11 +164,8 @@ std::vector<TTransferStep> TransferSteps(const TTransferTarget& target)
 void PrepareTransferRequest(const TTransferStep& s, const TTransferTarget& target)
 {
     TRequestBlock& b = RequestBlock;
-    b.ParamNumber = s.Param;
-    b.RequestKind = s.Kind;
-    b.DataType = s.DataType;
     std::copy(std::begin(s.Header), std::end(s.Header), b.BlockHeader);
-    if (s.Kind == 2) {
+    if (s.Kind == rkRead) {
         if (s.Item == I::UserNote && s.Element == 0)
             ConfigRecord.UserNote = TShortText<32>{};
         return;
@@ -232,7 +230,7 @@ void PrepareTransferRequest(const TTransferStep& s, const TTransferTarget& targe
 
 void StoreTransferAnswer(const TTransferStep& s, const TTransferTarget& target, TTransferHeld& held)
 {
-    if (s.Kind != 2)
+    if (s.Kind != rkRead)
         return; // a write's answer carries nothing
     const TRequestBlock& b = RequestBlock;
     TConfigRecord& r = ConfigRecord;
@@ -325,6 +323,53 @@ void RunTransferAction(const TTransferStep& s, const TTransferTarget&)
     default:
         break;
     }
+}
+
+void TTransferRun::StampChangeDate(double now)
+{
+    changeDateBefore_ = ConfigRecord.ChangeDate;
+    writeNotStarted_ = true;
+    ConfigRecord.ChangeDate = now;
+}
+
+void TTransferRun::ForgetUnstartedWrite()
+{
+    if (!writeNotStarted_)
+        return;
+    writeNotStarted_ = false;
+    ConfigRecord.ChangeDate = changeDateBefore_;
+}
+
+void TTransferRun::Start(bool writing)
+{
+    target_ = ConnectedTransferTarget(writing);
+    plan_ = TransferSteps(target_);
+    at_ = 0;
+    held_ = TTransferHeld{};
+    written_ = false;
+    writeNotStarted_ = false; // the change date is the write's from now on
+}
+
+const TTransferStep* TTransferRun::Current() const
+{
+    return at_ < plan_.size() ? &plan_[at_] : nullptr;
+}
+
+int TTransferRun::Advance()
+{
+    if (at_ < plan_.size())
+        ++at_;
+    return at_ < plan_.size() ? plan_[at_].Step : 0;
+}
+
+void TTransferRun::TakeAnswer()
+{
+    const TTransferStep* step = Current();
+    if (!step)
+        return;
+    StoreTransferAnswer(*step, target_, held_);
+    if (step->Item == I::ClearWriteMark)
+        written_ = true;
 }
 
 void CorrectionsToGainOffset(double rangeLow, double rangeHigh, double corrLow, double corrHigh, double& gain,

@@ -49,8 +49,10 @@ struct TTransferStep {
 // Every step of one transfer, ending with the End step.
 std::vector<TTransferStep> TransferSteps(const TTransferTarget& target);
 
-// Fills RequestBlock with the request of a step; a write takes its value
-// from ConfigRecord (the flags from RVCPomVar, which the first write marks).
+// Completes the request of a step that the request engine has prepared
+// (kind, data type and parameter): its block header and, for a write, its
+// value from ConfigRecord (the flags from RVCPomVar, which the first write
+// marks).
 void PrepareTransferRequest(const TTransferStep& step, const TTransferTarget& target);
 
 // Values that travel in two requests and are converted once both are there.
@@ -66,6 +68,43 @@ void StoreTransferAnswer(const TTransferStep& step, const TTransferTarget& targe
 // The steps without a request (the input range of a read, the defaults a
 // read starts the output part with, the texts of the connected transmitter).
 void RunTransferAction(const TTransferStep& step, const TTransferTarget& target);
+
+// One transfer under way, read or write: the plan for the connected
+// transmitter, the step it has reached, the values held between two requests
+// and, for a write, the change date it stamped on the record. The step
+// machine TMainForm::ReadWritePrev walks it.
+class TTransferRun {
+public:
+    // The Write command stamps the record with the write's change date. Until
+    // the write starts, ForgetUnstartedWrite gives the record its old date
+    // back (after a refusal or a declined question of the identification).
+    void StampChangeDate(double now);
+    void ForgetUnstartedWrite();
+
+    // The first entry, from the identification's hand-over: the steps for
+    // the connected transmitter (RVCPomVar), from the first one.
+    void Start(bool writing);
+    // The step reached; nullptr once every step is done.
+    const TTransferStep* Current() const;
+    // On to the next step; returns its step number, 0 past the last one.
+    int Advance();
+    // Takes the answer to the current step's request (StoreTransferAnswer).
+    void TakeAnswer();
+
+    const TTransferTarget& Target() const { return target_; }
+    // The write has cleared the transmitter's mark: the whole configuration
+    // is in the transmitter, only the read-back steps remain.
+    bool Written() const { return written_; }
+
+private:
+    TTransferTarget target_;
+    std::vector<TTransferStep> plan_;
+    size_t at_ = 0;
+    TTransferHeld held_;
+    bool written_ = false;
+    double changeDateBefore_ = 0;
+    bool writeNotStarted_ = false;
+};
 
 // ---- Conversions of firmware below 170 --------------------------------------
 // The corrections travel as gain and offset. A span equal to the corrections'

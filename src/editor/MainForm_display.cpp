@@ -8,6 +8,7 @@
 #include "editor/ConfigDisplay.h"
 #include "editor/EntryChecks.h"
 #include "editor/ProgramChange.h"
+#include "editor/RangeLists.h"
 #include "linearisation/LinearForm.h"
 #include "model/Definice.h"
 #include "model/Identification.h"
@@ -129,10 +130,7 @@ bool ShowConfigSteps(TMainForm& f)
         return true;
 
     const int firmware = FirmwareVersionNumber(RVCVar.FirmwareIndex);
-    const bool twoLeadResistances = connection.TwoSensors && FwAdjustableOutput(firmware);
-    f.RCGB->setVisible(connection.TwoSensors ? !twoLeadResistances : bool(connection.LeadResShown));
-    f.RC8GB->setVisible(twoLeadResistances);
-    f.KompenzGB->setVisible(r.RangeCode != 5 && !customer && connection.CjShown);
+    f.ShowConnectionGroups(ConnectionGroups(connection, &range, firmware));
 
     if (!IsWithinLinYRange(r.RangeLow))
         return true;
@@ -341,7 +339,8 @@ void TMainForm::ShowModelPicture(uint8_t)
     // The model pictures are not shown yet.
 }
 
-void TMainForm::ApplyModelCapabilities(int, int)
+void TMainForm::ApplyModelCapabilities(int typeIndex, int firmwareIndex)
 {
     // The capability rules of the models are not built yet.
+    CapabilitiesShown = {typeIndex, firmwareIndex};
 }

@@ -1,6 +1,9 @@
 #include "editor/RangeLists.h"
 
+#include "linearisation/PointTables.h"
 #include "model/Definice.h"
+#include "model/Konverze.h"
+#include "model/LinTabulky.h"
 #include "model/ModelTables.h"
 
 std::optional<QStringList> InputRangeListItems(int typeIndex, int rangeIndex)
@@ -41,4 +44,58 @@ QStringList ConnectionListItems(uint8_t rangeCode)
         items << connection.Description.Text();
     }
     return items;
+}
+
+TConnectionGroups ConnectionGroups(const TSensorConnectionRecord& connection, const TInputRangeRecord* range,
+                                   int firmwareVersion)
+{
+    TConnectionGroups groups;
+    const bool twoFields = connection.TwoSensors && FwAdjustableOutput(firmwareVersion);
+    groups.leadResistance = connection.TwoSensors ? !twoFields : bool(connection.LeadResShown);
+    groups.twoLeadResistances = twoFields;
+    const bool customer = range && range->Customer;
+    groups.coldJunction = connection.CjShown && !customer && !(range && range->Code == 5);
+    return groups;
+}
+
+void TakeRangeDefaults(const TInputRangeRecord& range)
+{
+    TConfigRecord& r = ConfigRecord;
+    r.RangeCode = range.Code;
+    r.Flags = range.Flags;
+    r.DisplayScale = range.DisplayScale;
+    if (range.LinEditable)
+        r.DisplayScale = DecimalDivisor(range.Flags);
+    const TRangeDefaults& d = range.Defaults;
+    r.RangeLow = d.RangeLow;
+    r.RangeHigh = d.RangeHigh;
+    r.CorrLow = d.CorrLow;
+    r.CorrHigh = d.CorrHigh;
+    r.Damping = d.Damping;
+    r.Comp1Level = d.Comp1Level;
+    r.Comp1Hyst = d.Comp1Hyst;
+    r.Comp2Level = d.Comp2Level;
+    r.Comp2Hyst = d.Comp2Hyst;
+}
+
+void TakeRangeLinearisation(const TInputRangeRecord& range, bool keepTable, bool changeDisallowed)
+{
+    EmptyPoleLnTb();
+    EmptyPoleKPoln();
+    LinPom.RtdA = 0;
+    LinPom.RtdB = 0;
+    LinPom.RtdC = 0;
+    LinPom.RtdR0 = 0;
+    LinPom.RtdCalType = 0;
+    LinPom.CjXUnit = 0;
+
+    TConfigRecord& r = ConfigRecord;
+    if (!(range.LinEditable && keepTable))
+        StdLinTableToConfig(range.Code);
+    r.UnitCode = range.UnitCode;
+    r.CjTemp = 0;
+    r.LeadRes1 = 0;
+    r.LeadRes2 = 0;
+    if (changeDisallowed)
+        r.Flags |= 0x80;
 }

@@ -17,11 +17,7 @@ const char* const ConfigDialogFilter =
 
 namespace {
 using F = TConfigField;
-
-struct TOldPlace {
-    F field;
-    int offset;
-};
+using TOldPlace = TOlderFieldPlace;
 
 // Where the older versions keep the fields they have; the bytes between
 // fields of the 588 and 600 versions are alignment fill.
@@ -154,6 +150,20 @@ std::optional<TConfigRecord> ReadVersion(const QString& name, qint64 size)
     }
 }
 } // namespace
+
+std::span<const TOlderFieldPlace> OlderFileLayout(int fileSize)
+{
+    switch (fileSize) {
+    case 622:
+        return kLayout622;
+    case 600:
+        return kLayout600;
+    case 588:
+        return kLayout588;
+    default:
+        return {};
+    }
+}
 
 bool LoadConfigFile(QString& name)
 {

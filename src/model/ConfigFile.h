@@ -3,7 +3,10 @@
 // four older versions are read too. Both routines take the file name in
 // `name` and return true on failure, with the message in `name`.
 
+#include "model/ConfigRecord.h"
+
 #include <QString>
+#include <span>
 
 // Loads into ConfigRecord. An empty name asks with the open dialog. On
 // failure ConfigRecord is unchanged.
@@ -15,3 +18,11 @@ bool SaveConfigFile(QString& name);
 
 // The filter of the configuration dialogs; configuration files are entry 2.
 extern const char* const ConfigDialogFilter;
+
+// Where a file of an older version (622, 600 or 588 bytes) keeps each field
+// it has; empty for any other size.
+struct TOlderFieldPlace {
+    TConfigField field;
+    int offset;
+};
+std::span<const TOlderFieldPlace> OlderFileLayout(int fileSize);

@@ -67,7 +67,7 @@ struct TLinkState {
     uint8_t AnswerComplete = 0;    // received bytes are ignored while set
     uint8_t LinkBusy = 0;          // a request is open
     int32_t AttemptsLeft = 0;
-    int32_t ResultCode = 0;
+    int32_t ResultCode = 0;        // a TResultCode (comm/Frames.h) or a short answer's status
     uint8_t TransmitterError = 0;  // the last accepted answer reported the error state
 };
 extern TLinkState LinkState;
@@ -77,8 +77,8 @@ struct TRequestBlock {
     uint8_t DestAddress = 0;
     uint8_t SourceAddress = 0;
     uint8_t FunctionChar = 0;      // 'I' short request, 'M' read, 'E' write
-    uint8_t RequestKind = 0;       // 0 short, 2 read, 3 write, 4 block read, 5 block write
-    uint8_t DataType = 0;          // 0 int16, 1 int32, 2 float, 17 word pair, 33 text bytes, 34 four floats
+    uint8_t RequestKind = 0;       // a TRequestKind (comm/Frames.h)
+    uint8_t DataType = 0;          // a TDataType (comm/Frames.h)
     int32_t BlockHeader[4] = {};   // start index, second word, count, element size
     int32_t PayloadLength = 0;
     double ValueReal = 0;

@@ -4,6 +4,7 @@
 #include "model/LinTabulky.h"
 #include "model/ModelTables.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -62,16 +63,28 @@ bool SolveCubicByBisection(double& out, int typeIndex, double a0, double c1, dou
     if (!range)
         return true;
     OutputSpan = range->NominalHigh - range->NominalLow;
-    const double a = Relative(*range, range->DefErrLow, -0.03125);
-    const double b = Relative(*range, range->DefErrHigh, 1.125);
+    // Every limit the Output page accepts lies within the bracket, so that a
+    // limit written as a code reads back as it was entered.
+    const double a = Relative(*range, std::min(range->RangeEntryLow, range->ErrEntryLow), -0.03125);
+    const double b = Relative(*range, std::max(range->RangeEntryHigh, range->ErrEntryHigh), 1.125);
     auto f = [&](double v) { return Cubic(v, a0, c1, c2, c3); };
 
     // NaN has no sign, so without this check a cubic that is not finite
     // would pass for a sign change and "solve" at the end of the bracket.
     const double fa = f(a);
     const double fb = f(b);
-    if (!std::isfinite(fa) || !std::isfinite(fb) || SameSign(fa, fb))
+    if (!std::isfinite(fa) || !std::isfinite(fb))
         return true;
+    if (SameSign(fa, fb)) {
+        // f counts DAC codes. A limit written at an end of the bracket has a
+        // code rounded to a whole number, up to half a code beyond that end:
+        // it is that end, not a code beyond the entry limits.
+        if (std::fabs(fa) <= 0.5 || std::fabs(fb) <= 0.5) {
+            out = std::fabs(fa) <= std::fabs(fb) ? a : b;
+            return false;
+        }
+        return true;
+    }
 
     double t = a;
     double w = b - a;

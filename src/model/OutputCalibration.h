@@ -18,9 +18,12 @@ enum TOutValue : int { ovErrHigh = 0, ovErrLow = 1, ovSatHigh = 2, ovSatLow = 3 
 // Both above 0 or both below 0; 0 has no sign.
 bool SameSign(double a, double b);
 
-// Finds v with c3 v^3 + c2 v^2 + c1 v + a0 = 0 between the type's default
-// error outputs by halving. Returns true on failure (no sign change over the
-// bracket, or anything not finite), leaving `out` unchanged.
+// Finds v with c3 v^3 + c2 v^2 + c1 v + a0 = 0 by halving, between the entry
+// limits of the type's output range (the widest of the range, saturation and
+// error-output entries). f is in DAC codes (a0 = c0 - code): a code within
+// half a code of an end's value, as rounding leaves a limit written at that
+// end, gives that end. Returns true on failure (no root in the bracket, or
+// anything not finite), leaving `out` unchanged.
 bool SolveCubicByBisection(double& out, int typeIndex, double a0, double c1, double c2, double c3);
 
 // Firmware 1.81 to 1.89: OutValues from the DAC codes, OutGain 1, OutOffset

@@ -1,22 +1,27 @@
 // The main window's diagnostics and monitoring. The operations themselves are
-// not built yet: ending or stopping one has nothing to undo so far.
+// not built yet: ending or stopping one does the plain ending, so that the
+// window is never left locked.
 
 #include "shell/MainForm.h"
 
 void TMainForm::MonStopBtnClick(QObject*)
 {
+    ClearOperation();
 }
 
 void TMainForm::KonecPVRead()
 {
+    ClearOperation();
 }
 
 void TMainForm::KonecTestProud()
 {
+    ClearOperation();
 }
 
 void TMainForm::KonecReadTempCJ()
 {
+    ClearOperation();
 }
 
 void TMainForm::PrintMonMemo(const QString&)

@@ -89,6 +89,10 @@ bool TCommPortDriver::Connect()
     line_->SetDtr(false);
     held_.clear();
     line_->Purge();
+    // A connection whose modem lines are all inactive right away gates its
+    // sends on them (lines that cannot be read count as active). Decided
+    // afresh for every connection.
+    CheckLineStatus = !ModemLinesActive();
     return true;
 }
 

@@ -39,8 +39,9 @@ public:
     void SetParity(TLineParity parity);
     TLineParity Parity() const { return parity_; }
 
-    // Opens the device with the line settings, then raises RTS and drops
-    // DTR. On failure ConnectError() says why.
+    // Opens the device with the line settings, then raises RTS, drops DTR
+    // and decides CheckLineStatus for this connection. On failure
+    // ConnectError() says why.
     bool Connect();
     void Disconnect();
     bool Connected() const;
@@ -57,7 +58,8 @@ public:
     // True when a modem line is active, or when the lines cannot be read.
     bool ModemLinesActive() const;
 
-    // While set, SendData writes nothing unless ModemLinesActive().
+    // While set, SendData writes nothing unless ModemLinesActive(). Connect
+    // sets it when no modem line is active right after connecting.
     bool CheckLineStatus = false;
 
     void FlushBuffers(bool input, bool output);

@@ -9,6 +9,7 @@
 #include "model/ModelTables.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
+#include "platform/QtSerialLine.h"
 #include "shell/PrubehForm.h"
 #include "shell/Retezce.h"
 #include "shell/SettingsForm.h"
@@ -43,17 +44,17 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 
     ShowMakerInfo(MakerNameLbl, MakerStreetLbl, MakerTownLbl, MakerCountryLbl, MakerEmailLbl, MakerWwwLbl);
 
-    Timer1 = new TTimer(this, 1200, false);
-    Timer2 = new TTimer(this, 1000, true);
-    Timer4 = new TTimer(this, 10, false);
+    RequestEngine = new TRequestEngine(new TQtSerialLine, this);
+    RequestEngine->OnOutcome = [this] { VyberProces(); };
     Timer5 = new TTimer(this, 400, true);
     NastTmr = new TTimer(this, 200, true);
     NastTmr->OnTimer = [this] { NastTmrTimer(); };
     StepRoutines[prIdentification] = [this] { ReadVyrCisloPom(); };
     MonitorTimer = new TTimer(this, 2000, false);
     MonPeriodTimer = new TTimer(this, 300000, false);
-    InitRequestEngine();
     InitTransfer();
+    InitRanges();
+    InitFiles();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");
@@ -282,23 +283,15 @@ void TMainForm::FormCloseQuery(QObject*, bool& canClose)
 
 bool TMainForm::ApplClose()
 {
-    const bool progressVisible = PrubehForm && PrubehForm->isVisible();
-    const bool running = ProcessRecord.Process != 0;
-    if (running) {
-        HoldDispatch = 1;
-        if (PrubehForm)
-            PrubehForm->hide();
-    }
-    if (ShowMessageBox(TMsgKind::Confirmation, "Do you really want to close application?", mbYes | mbNo) != mrYes) {
-        if (running) {
-            HoldDispatch = 0;
-            if (PrubehForm)
-                PrubehForm->setVisible(progressVisible);
-            if (HeldAnswer)
-                VyberProces();
-        }
+    const QString question = QStringLiteral("Do you really want to close application?");
+    // While an operation runs it goes on after No; after Yes the program
+    // ends with nothing more dispatched.
+    const int answer = ProcessRecord.Process != 0
+                           ? AskDuringOperation(TMsgKind::Confirmation, question, mbYes | mbNo, mrNo,
+                                                TAfterQuestion::DispatchHeld)
+                           : ShowMessageBox(TMsgKind::Confirmation, question, mbYes | mbNo);
+    if (answer != mrYes)
         return false;
-    }
     closing_ = true;
     QuitHelp();
     WriteSettings();
@@ -320,22 +313,16 @@ bool TMainForm::FormKeyDown(QObject*, int& key, Qt::KeyboardModifiers)
     if (key != Qt::Key_Escape)
         return false;
     key = 0;
-    if (ProcessRecord.Process == 0)
-        return true;
-    const bool progressVisible = PrubehForm && PrubehForm->isVisible();
-    HoldDispatch = 1;
-    if (PrubehForm)
-        PrubehForm->hide();
-    if (ShowMessageBox(TMsgKind::Confirmation, "Do you really want to break operation?", mbYes | mbNo) == mrYes) {
-        EndOperation();
-        return true;
-    }
-    HoldDispatch = 0;
-    if (PrubehForm)
-        PrubehForm->setVisible(progressVisible);
-    if (HeldAnswer)
-        VyberProces();
+    if (ProcessRecord.Process != 0)
+        AskToBreakOperation();
     return true;
+}
+
+void TMainForm::AskToBreakOperation()
+{
+    if (AskDuringOperation(TMsgKind::Confirmation, "Do you really want to break operation?", mbYes | mbNo, mrNo,
+                           TAfterQuestion::DispatchHeld) == mrYes)
+        EndOperation();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)

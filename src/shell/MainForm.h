@@ -3,8 +3,10 @@
 // of the subsystem they serve (shell/MainForm*.cpp, comm/MainForm_*.cpp,
 // editor/MainForm_*.cpp, monitoring/MainForm_*.cpp).
 
+#include "comm/RequestEngine.h"
 #include "comm/Transfer.h"
 #include "platform/Clock.h"
+#include "platform/MessageBox.h"
 #include "ui_InfoPage.h"
 #include "ui_InputPage.h"
 #include "ui_MainForm.h"
@@ -15,9 +17,10 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <utility>
 
 class QCloseEvent;
-class TCommPortDriver;
+struct TConnectionGroups;
 
 // The five pages of the page control are forms of their own, kept beside the
 // subsystem that fills them; their controls are members of the main window
@@ -42,6 +45,9 @@ public:
     bool ApplClose();
     // Returns true when the key was handled (and so consumed).
     bool FormKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
+    // Esc during an operation, in the main window or the progress window:
+    // Yes breaks the operation off.
+    void AskToBreakOperation();
     void ZalozkaChanging(QObject* sender, bool& allowChange);
     void ZalozkaChange(QObject* sender);
 
@@ -56,6 +62,9 @@ public:
     void ErrorRWP52(bool writing);
     void EnableControls(bool enable);
     void EndOperation();
+    // The plain ending: no operation, progress window closed, window
+    // unlocked (the link is left as it is).
+    void ClearOperation();
     void ShowProgress(bool show, bool warn, int maximum, const QString& caption);
     void Clear_TmrReqRec();
     // Registers the deferred request; 1 when it gave up waiting for the
@@ -69,10 +78,25 @@ public:
     // enters the one of the running operation.
     std::map<int, std::function<void()>> StepRoutines;
 
+    // ---- Questions during an operation ------------------------------------------
+    // A question box runs an event loop of its own, in which answers, timeouts
+    // and the scheduler go on arriving. While the box is open the progress
+    // window is hidden and the dispatcher holds every outcome (HoldDispatch;
+    // one that arrives only sets HeldAnswer).
+    //
+    // AskDuringOperation shows the box (as ShowMessageBox does) and returns
+    // the answer. When the answer is `goOn` the operation goes on: the hold
+    // ends, the progress window comes back, and an outcome held meanwhile is
+    // dispatched now (DispatchHeld: the operation was waiting for it, and the
+    // question came from outside, as Esc or close) or dropped (DropHeld: the
+    // question came from the operation's own step, which goes on by itself
+    // with no request open). After any other answer the hold stays on for the
+    // ending that follows; every ending drops it (DropHeldAnswers).
+    enum class TAfterQuestion { DispatchHeld, DropHeld };
+    int AskDuringOperation(TMsgKind kind, const QString& text, unsigned buttons, int goOn, TAfterQuestion after);
+    void DropHeldAnswers();
+
     // ---- Timers of the main window ------------------------------------------
-    TTimer* Timer1;         // answer timeout
-    TTimer* Timer2;         // discard of a partial answer
-    TTimer* Timer4;         // re-send delay
     TTimer* Timer5;         // scrolling of long unit names
     TTimer* NastTmr;        // deferred-request scheduler
     TTimer* MonitorTimer;   // monitoring poll
@@ -86,6 +110,10 @@ public:
     uint8_t Fill_RVCPomVar(bool show);
     void RVCPomVar2RVCVar();
     void RVCVar2RVCPomVar();
+    // An operation that ends without the connected transmitter's
+    // identification becoming the pages': RVCVar2RVCPomVar, and the pages'
+    // model's capabilities back on the controls.
+    void RestorePagesModel();
 
     // ---- Configuration transfer (comm/MainForm_transfer.cpp) ----------------
     void PrevodnikLoadBtnClick(QObject* sender);
@@ -93,13 +121,10 @@ public:
     void ReadConfMnuClick(QObject* sender);
     void WriteConfMnuClick(QObject* sender);
     void ReadWritePrev();
-    // A write that never reached the transmitter gets its old change date
-    // back.
-    void ForgetUnstartedWrite();
     // The write is complete (the mark is cleared): ends it as a successful
     // one, without the message.
     void EndWrittenTransfer();
-    bool TransferWritten = false;
+    TTransferRun Transfer; // the read or write under way
 
     // ---- Diagnostics and monitoring ----------------------------------------------
     void MonStopBtnClick(QObject* sender);
@@ -108,21 +133,13 @@ public:
     void KonecReadTempCJ();
     void PrintMonMemo(const QString& line);
 
-    // ---- Request engine (comm/MainForm_comm.cpp) ----------------------------
-    TCommPortDriver* CommPortDriver; // the serial port
-    void ApplyCommSettings();
-    void SestavPrikaz();
-    void OdesliSF();
-    void OdesliLF();
-    void OdesliBuff();
-    void CommPortDriverReceiveData(QObject* sender, const QByteArray& data);
-    void ZpracujPrikaz();
-    void Timer1Timer();
-    void Timer4Timer();
-    void Timer2Timer();
-    // Drops the open request: its answer, timeout or re-send can no longer
-    // report an outcome.
-    void CancelRequest();
+    // ---- Request engine (comm/RequestEngine.h) -------------------------------
+    // The serial link; its outcomes go to VyberProces.
+    TRequestEngine* RequestEngine;
+    // Every operation's step routine sends and cancels its request through
+    // these.
+    void SestavPrikaz() { RequestEngine->SestavPrikaz(); }
+    void CancelRequest() { RequestEngine->CancelRequest(); }
 
     // ---- Options dialog ------------------------------------------------------
     void OptionsMnuClick(QObject* sender);
@@ -145,6 +162,34 @@ public:
                                   double& hysteresis2, bool writeBack);
     void ShowModelPicture(uint8_t typeIndex);
     void ApplyModelCapabilities(int typeIndex, int firmwareIndex);
+    // The model (type and firmware index) whose capabilities the controls
+    // were given last.
+    std::pair<int, int> CapabilitiesShown{0, 0};
+
+    // ---- Editor: input range, sensor connection, customer linearisation
+    // (editor/MainForm_ranges.cpp). The lists act on the operator's choice
+    // (`activated`), the customer box on the operator's click.
+    void ZaklRozsahCBChange(QObject* sender);
+    // Applies the selected input range with its defaults; returns true.
+    bool ZaklRozsahCBChange_Pom();
+    // Also called by the program (no sender) after it selected a connection.
+    void PripojeniCBChange(QObject* sender);
+    // Applies the selected connection (which entry groups are shown); returns
+    // true.
+    bool PripojeniCBChange_Pom();
+    // The customer box was toggled by the operator; it shows its new state.
+    void FRUsrLinCBxChange();
+    void ShowConnectionGroups(const TConnectionGroups& groups);
+
+    // ---- Loading and saving configurations (model/MainForm_files.cpp) ----
+    void DiskLoadBtnClick(QObject* sender);
+    void LoadConfMnuClick(QObject* sender);
+    // Loads one file (an empty name asks with the open dialog); quiet, for
+    // the command line, takes no undo snapshot and reports only failures.
+    // True when the file was accepted.
+    bool DiskLoadPom(const QString& fileName, bool quiet);
+    void DiskSaveBtnClick(QObject* sender);
+    void SaveConfMnuClick(QObject* sender);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -174,18 +219,11 @@ private:
     void HandOverAfterIdentification();
     void AbortIdentification();
 
-    void InitRequestEngine();
     void InitTransfer();
+    void InitRanges();
+    void InitFiles();
     void ShowTransferredValue(const TTransferStep& step);
     void EndTransfer(bool complete);
-    TTransferTarget TransferTarget;
-    std::vector<TTransferStep> TransferPlan;
-    size_t TransferAt = 0;
-    TTransferHeld TransferHeld;
-    double ChangeDateBeforeWrite = 0;
-    bool WriteNotStarted = false;
-    bool AwaitingAnswer = false; // a frame was sent and its answer is due
-    int RequestSerial = 0;       // changes when an open request is cancelled
 
     // Writes the settings file at close.
     void WriteSettings();

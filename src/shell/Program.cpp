@@ -1,7 +1,6 @@
 #include "shell/Program.h"
 #include "linearisation/GraphForm.h"
 #include "linearisation/LinearForm.h"
-#include "model/ConfigFile.h"
 #include "monitoring/MonGraphForm.h"
 #include "monitoring/MonParForm.h"
 #include "platform/Cp1250.h"
@@ -66,10 +65,7 @@ void LoadCommandLineFiles(const QStringList& arguments)
         if (dot < 0 || fileName.mid(dot).toLower() != ".qdf")
             continue;
         MainForm->EnableControls(false);
-        QString name = argument;
-        if (LoadConfigFile(name))
-            ShowMessageBox(TMsgKind::Error, name, mbOK);
-        MainForm->EnableControls(true);
+        MainForm->DiskLoadPom(argument, true); // unlocks the window at its end
     }
 }
 

@@ -1,6 +1,5 @@
 #include "shell/PrubehForm.h"
 #include "model/Definice.h"
-#include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 
 #include <QCloseEvent>
@@ -37,16 +36,7 @@ void TPrubehForm::FormKeyPress(QObject*, int& key)
 {
     if (key != Qt::Key_Escape || !isVisible() || ProcessRecord.Process == 0)
         return;
-    HoldDispatch = 1;
-    hide();
-    if (ShowMessageBox(TMsgKind::Confirmation, "Do you really want to break operation?", mbYes | mbNo) == mrYes) {
-        MainForm->EndOperation();
-        return;
-    }
-    HoldDispatch = 0;
-    show();
-    if (HeldAnswer)
-        MainForm->VyberProces();
+    MainForm->AskToBreakOperation();
 }
 
 void TPrubehForm::FormKeyDown(QObject*, int& key, Qt::KeyboardModifiers shift)

@@ -58,8 +58,8 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent)
     connect(BaudRateRG, &TRadioGroup::Click, this, [this] { BaudRateRGClick(BaudRateRG); });
     connect(ParityRG, &TRadioGroup::Click, this, [this] { ParityRGClick(ParityRG); });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
-    if (MainForm && MainForm->CommPortDriver)
-        connect(MainForm->CommPortDriver, &TCommPortDriver::Lost, this, &TSettingsForm::PortLost);
+    if (MainForm && MainForm->RequestEngine)
+        connect(MainForm->RequestEngine->CommPortDriver, &TCommPortDriver::Lost, this, &TSettingsForm::PortLost);
 }
 
 void TSettingsForm::Fill_COMPort_Combo()
@@ -74,7 +74,8 @@ void TSettingsForm::Fill_COMPort_Combo()
 
 void TSettingsForm::PortConnectCmBxChange(QObject*)
 {
-    TCommPortDriver* driver = MainForm->CommPortDriver;
+    TRequestEngine* engine = MainForm->RequestEngine;
+    TCommPortDriver* driver = engine->CommPortDriver;
     const int index = PortConnectCmBx->currentIndex();
     if (index != Tag(PortConnectCmBx)) {
         if (index <= 0) {
@@ -82,16 +83,12 @@ void TSettingsForm::PortConnectCmBxChange(QObject*)
             ShowPortStatus(QStringLiteral("%1 serial port disconnected.").arg(driver->PortName()));
             PortConnectCmBx->setCurrentIndex(0);
             AdvComParCBx->setEnabled(true);
-            MainForm->Timer1->SetEnabled(false);
+            engine->Timer1->SetEnabled(false);
             DisconnectBtn->hide();
         } else {
-            MainForm->ApplyCommSettings();
+            StoreLinkSettings();
+            engine->ApplyCommSettings();
             if (driver->Connect()) {
-                // A port whose modem lines are all inactive gates every
-                // later send on them (a port whose lines cannot be read
-                // counts as active).
-                if (!driver->ModemLinesActive())
-                    driver->CheckLineStatus = true;
                 ShowPortStatus(QStringLiteral("%1 serial port successfully connected.").arg(driver->PortName()));
                 LinkState.FrameByteCount = 0;
                 LinkState.AnswerComplete = 0;
@@ -147,6 +144,7 @@ void TSettingsForm::VychParamBtnClick(QObject*)
     SetTag(SAEdt, 31);
     DAEdt->setText(QStringLiteral(" 0"));
     SetTag(DAEdt, 0);
+    StoreLinkSettings();
 }
 
 void TSettingsForm::AdrEdtExit(QLineEdit* edit)
@@ -158,6 +156,7 @@ void TSettingsForm::AdrEdtExit(QLineEdit* edit)
         address = 31;
     edit->setText(QStringLiteral(" %1").arg(address));
     SetTag(edit, address);
+    StoreLinkSettings();
 }
 
 int TSettingsForm::BaudRateOf(int index)
@@ -168,15 +167,23 @@ int TSettingsForm::BaudRateOf(int index)
 
 void TSettingsForm::BaudRateRGClick(QObject*)
 {
-    MainForm->CommPortDriver->SetBaudRate(BaudRateOf(BaudRateRG->ItemIndex()));
+    StoreLinkSettings();
 }
 
 void TSettingsForm::ParityRGClick(QObject*)
 {
-    const int index = ParityRG->ItemIndex();
-    MainForm->CommPortDriver->SetParity(index == 1   ? TLineParity::Odd
-                                        : index == 2 ? TLineParity::Even
-                                                     : TLineParity::None);
+    StoreLinkSettings();
+}
+
+void TSettingsForm::StoreLinkSettings()
+{
+    TLinkSettings& link = MainForm->RequestEngine->Link;
+    link.Port = PortConnectCmBx->currentIndex();
+    link.BaudRate = BaudRateOf(BaudRateRG->ItemIndex());
+    const int parity = ParityRG->ItemIndex();
+    link.Parity = parity == 1 ? TLineParity::Odd : parity == 2 ? TLineParity::Even : TLineParity::None;
+    link.PcAddress = uint8_t(Tag(SAEdt));
+    link.TransmitterAddress = uint8_t(Tag(DAEdt));
 }
 
 bool TSettingsForm::FormKeyPress(QObject*, int& key)
@@ -207,12 +214,14 @@ bool TSettingsForm::eventFilter(QObject* watched, QEvent* event)
 
 void TSettingsForm::DetectSerialPort()
 {
-    TCommPortDriver* driver = MainForm->CommPortDriver;
+    TRequestEngine* engine = MainForm->RequestEngine;
+    TCommPortDriver* driver = engine->CommPortDriver;
     int first = 0;
     int taken = 0;
     for (int i = 1; i <= PortCount && !taken; ++i) {
         PortConnectCmBx->setCurrentIndex(i);
-        MainForm->ApplyCommSettings();
+        StoreLinkSettings();
+        engine->ApplyCommSettings();
         if (!driver->Connect())
             continue;
         if (!first)
@@ -250,7 +259,8 @@ void TSettingsForm::PortLost()
     // The device went away (a USB adapter pulled out): the dialog shows the
     // port as disconnected. A request still open runs into its timeout, and
     // its re-send is refused because the port is closed.
-    ShowPortStatus(QStringLiteral("%1 serial port disconnected.").arg(MainForm->CommPortDriver->PortName()));
+    const QString device = MainForm->RequestEngine->CommPortDriver->PortName();
+    ShowPortStatus(QStringLiteral("%1 serial port disconnected.").arg(device));
     PortConnectCmBx->setCurrentIndex(0);
     SetTag(PortConnectCmBx, 0);
     AdvComParCBx->setEnabled(true);

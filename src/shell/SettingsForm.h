@@ -1,8 +1,9 @@
 #pragma once
 // The options dialog: the serial port with its line settings and the PC and
-// transmitter addresses. The link's settings are kept only in its controls:
-// the item indexes of PortConnectCmBx, BaudRateRG and ParityRG and the Tags
-// of SAEdt and DAEdt.
+// transmitter addresses. The link's settings are the item indexes of
+// PortConnectCmBx, BaudRateRG and ParityRG and the Tags of SAEdt and DAEdt;
+// the dialog writes them into the request engine's TLinkSettings whenever
+// one changes and before it applies them to the port.
 
 #include "ui_SettingsForm.h"
 
@@ -40,6 +41,7 @@ protected:
 
 private:
     void ShowPortStatus(const QString& text, const QString& hint = {});
+    void StoreLinkSettings();
     void PortLost();
 };
 

@@ -14,6 +14,8 @@
 #include "support/ProgramOnSimulator.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -129,6 +131,26 @@ TEST_F(IdentificationEndToEnd, AnUnfinishedWritePresetsTheDefaultConfigurationOn
     EXPECT_TRUE(MainForm->PrevodnikLoadBtn->isEnabled());
 }
 
+TEST_F(IdentificationEndToEnd, AReadAskedForByAToolAlsoHeedsAnUnfinishedWrite)
+{
+    Start(SimProfileWriteMark());
+    MainForm->StepRoutines[prWorkingTime] = [] {};
+    ConfigSource = csFile; // the tool asks to read the configuration first
+    MessageBoxScript boxes;
+    boxes.Answer(mrYes).Answer(mrYes);
+    Identify(prWorkingTime);
+    ASSERT_EQ(boxes.Texts().size(), 2);
+    EXPECT_TRUE(boxes.Texts()[0].startsWith("Another transmitter was connected or configuration was changed."));
+    EXPECT_EQ(boxes.Texts()[1], QString("Transmitter configuration corrupt. Last writing probably not successful. "
+                                        "Do you want to pre-set default configuration?"));
+    EXPECT_EQ(readEntered, 0);
+    EXPECT_EQ(Requests(), kIdentRequests);
+    EXPECT_EQ(NoConfiguration, 0);
+    EXPECT_EQ(ConfigSource, csDefault);
+    EXPECT_EQ(ProcessRecord.Process, 0);
+    EXPECT_TRUE(MainForm->PrevodnikLoadBtn->isEnabled());
+}
+
 TEST_F(IdentificationEndToEnd, AnUnfinishedWriteDeclinedLeavesEverything)
 {
     Start(SimProfileWriteMark());
@@ -154,6 +176,45 @@ TEST_F(IdentificationEndToEnd, AWriteToAnotherTypeIsRefusedBeforeAnythingIsWritt
     EXPECT_EQ(boxes.Texts(), QStringList{"Different type of transmitter is connected, cannot continue."});
     EXPECT_EQ(writeEntered, 0);
     EXPECT_EQ(Requests(), kIdentRequests);
+}
+
+TEST_F(IdentificationEndToEnd, AnOperationThatNeverStartsPutsThePagesModelBack)
+{
+    struct Case {
+        const char* what;
+        TSimProfile (*profile)();
+        int pending;
+        std::function<void()> arrange;
+        int answer;
+        bool breakOff = false; // the operation starts, and is broken off with Esc
+    } cases[] = {
+        {"write to another type", SimProfileFw174, prWriteConfig, [] {}, mrOk},
+        {"write to another transmitter declined", SimProfileFw191, prWriteConfig,
+         [] { ConfigRecord.SerialNumber = 42; }, mrNo},
+        {"a tool's read declined", SimProfileFw191, prWorkingTime, [] { ConfigSource = csFile; }, mrNo},
+        {"unfinished write declined", SimProfileWriteMark, prReadConfig, [] {}, mrNo},
+        {"read broken off", SimProfileFw191, prReadConfig, [] {}, mrYes, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(c.profile());
+        MainForm->StepRoutines[prWriteConfig] = [] {};
+        MainForm->StepRoutines[prWorkingTime] = [] {};
+        RVCVar.FirmwareIndex = 0; // a model other than the connected one
+        c.arrange();
+        const TRVCVar pages = RVCVar;
+        MessageBoxScript boxes;
+        boxes.Answer(c.answer);
+        Identify(c.pending);
+        if (c.breakOff) {
+            int key = Qt::Key_Escape;
+            MainForm->FormKeyDown(MainForm, key, {});
+        }
+        EXPECT_EQ(boxes.Pending(), 0);
+        EXPECT_EQ(ProcessRecord.Process, 0);
+        EXPECT_EQ(RVCPomVar.FirmwareIndex, pages.FirmwareIndex);
+        EXPECT_EQ(MainForm->CapabilitiesShown, std::make_pair(int(pages.TypeIndex), int(pages.FirmwareIndex)));
+    }
 }
 
 TEST_F(IdentificationEndToEnd, ASilentTransmitterAsksToRepeatAndNoEndsTheOperation)

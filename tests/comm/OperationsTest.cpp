@@ -184,6 +184,20 @@ TEST_F(OperationsTest, AnAnswerHeldByABrokenOperationNeverReachesTheNextOne)
     EXPECT_EQ(boxes.Pending(), 0);
 }
 
+TEST_F(OperationsTest, EndingAnOperationWithAnEndingOfItsOwnUnlocksTheWindow)
+{
+    for (int process : {prMonitoring, prReadPV, prOutputTest, prColdJunction}) {
+        SCOPED_TRACE(process);
+        MainForm->EnableControls(false);
+        ProcessRecord.Process = process;
+        ProcessRecord.State = 1;
+        MainForm->EndOperation();
+        EXPECT_EQ(ProcessRecord.Process, 0);
+        EXPECT_EQ(ProcessRecord.State, 0);
+        EXPECT_TRUE(MainForm->PrevodnikLoadBtn->isEnabled());
+    }
+}
+
 TEST_F(OperationsTest, UnlockingWithoutAConfigurationKeepsItsCommandsDisabled)
 {
     MainForm->EnableControls(false);

@@ -37,10 +37,11 @@ TEST(PtyEndToEnd, ReadsThroughAPseudoTerminal)
         SettingsForm->PortConnectCmBx->setCurrentIndex(index);
         SettingsForm->PortConnectCmBxChange(SettingsForm->PortConnectCmBx);
     }
-    ASSERT_TRUE(MainForm->CommPortDriver->Connected()) << SettingsForm->SerPortStatusBar->toolTip().toStdString();
+    ASSERT_TRUE(MainForm->RequestEngine->CommPortDriver->Connected())
+        << SettingsForm->SerPortStatusBar->toolTip().toStdString();
     EXPECT_EQ(SettingsForm->SerPortStatusBar->currentMessage(),
               pty.SlavePath() + " serial port successfully connected.");
-    EXPECT_FALSE(MainForm->CommPortDriver->CheckLineStatus);
+    EXPECT_FALSE(MainForm->RequestEngine->CommPortDriver->CheckLineStatus);
 
     // Two steps of an operation: the serial number, then the PV.
     std::vector<int> results;
@@ -51,7 +52,7 @@ TEST(PtyEndToEnd, ReadsThroughAPseudoTerminal)
         RequestBlock.ParamNumber = param;
         RequestBlock.RequestKind = 2;
         RequestBlock.DataType = type;
-        MainForm->SestavPrikaz();
+        MainForm->RequestEngine->SestavPrikaz();
     };
     int32_t serial = 0;
     MainForm->StepRoutines[prReadConfig] = [&] {

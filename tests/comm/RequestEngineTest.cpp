@@ -1,13 +1,13 @@
 #include "SimDevice.h"
 #include "SimLine.h"
 #include "comm/Frames.h"
+#include "comm/RequestEngine.h"
 #include "model/Definice.h"
 #include "platform/Clock.h"
 #include "platform/CommPortDriver.h"
-#include "shell/MainForm.h"
-#include "shell/SettingsForm.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -22,23 +22,20 @@ void PrintTo(const Outcome& o, std::ostream* os)
     *os << "{" << o.result << " at " << o.at << "}";
 }
 
-// The main window with its engine on a simulated line, connected on COM1;
-// a step routine records every outcome with its (virtual) time.
+// The engine on a simulated line, connected on COM1; every outcome is
+// recorded with its (virtual) time.
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest()
     {
         ResetProgramState();
         VirtualTime::Enable();
-        MainForm = new TMainForm;
-        SettingsForm = new TSettingsForm(MainForm);
         line = new TSimLine(&device);
-        MainForm->CommPortDriver->SetLine(line);
-        SettingsForm->Fill_COMPort_Combo();
-        SettingsForm->PortConnectCmBx->setCurrentIndex(1);
-        SettingsForm->PortConnectCmBxChange(SettingsForm->PortConnectCmBx);
-        ProcessRecord.Process = prReadConfig;
-        MainForm->StepRoutines[prReadConfig] = [this] {
+        engine = std::make_unique<TRequestEngine>(line);
+        engine->Link.Port = 1;
+        engine->ApplyCommSettings();
+        EXPECT_TRUE(engine->CommPortDriver->Connect());
+        engine->OnOutcome = [this] {
             outcomes.push_back({LinkState.ResultCode, VirtualTime::Now()});
             if (next)
                 std::exchange(next, {})();
@@ -49,21 +46,15 @@ protected:
     }
     ~EngineTest() override
     {
-        delete MainForm;
-        MainForm = nullptr;
-        SettingsForm = nullptr;
+        engine.reset();
         VirtualTime::Disable();
     }
 
     // One operation step: a read (of a float parameter unless told).
-    void ReadFloat(int param = 0, uint8_t kind = 2, uint8_t type = 2)
+    void ReadFloat(int param = 0, uint8_t kind = rkRead, uint8_t type = dtFloat)
     {
-        RequestBlock.DestAddress = 0;
-        LinkState.AttemptsLeft = 3;
-        RequestBlock.ParamNumber = param;
-        RequestBlock.RequestKind = kind;
-        RequestBlock.DataType = type;
-        MainForm->SestavPrikaz();
+        engine->PrepareRequest(kind, type, param);
+        engine->SestavPrikaz();
     }
 
     // Lets time pass, handling first what is already pending.
@@ -75,6 +66,7 @@ protected:
 
     TSimDevice device{SimProfileFw191(), 0};
     TSimLine* line;
+    std::unique_ptr<TRequestEngine> engine;
     std::vector<Outcome> outcomes;
     std::vector<qint64> sends;
     std::function<void()> next;
@@ -93,6 +85,26 @@ TEST_F(EngineTest, AReadIsAnsweredWithItsValue)
     EXPECT_EQ(sends.size(), 1u);
 }
 
+TEST_F(EngineTest, TheLinkSettingsReachThePortAndEveryRequest)
+{
+    engine->Link = TLinkSettings{3, 9600, TLineParity::Even, 5, 7};
+    engine->ApplyCommSettings();
+    EXPECT_FALSE(engine->CommPortDriver->Connected()) << "applying closes the port and does not connect";
+    ASSERT_TRUE(engine->CommPortDriver->Connect());
+    EXPECT_EQ(line->DeviceName(), ComPortDevice(3));
+    EXPECT_EQ(line->Baud(), 9600);
+    EXPECT_EQ(line->Parity(), TLineParity::Even);
+
+    RequestBlock.BlockHeader[2] = 9; // left over from an earlier request
+    ReadFloat(101, rkRead, dtInt32);
+    EXPECT_EQ(LinkState.AttemptsLeft, 3);
+    EXPECT_EQ(RequestBlock.BlockHeader[2], 0);
+    ASSERT_EQ(device.Log().size(), 1);
+    EXPECT_EQ(device.Log()[0].Dest, 7);
+    EXPECT_EQ(device.Log()[0].Source, 5);
+    EXPECT_EQ(device.Log()[0].Param, 101);
+}
+
 TEST_F(EngineTest, RefusalsAreReportedAtOnceAndSendNothing)
 {
     ReadFloat(0, 1);
@@ -108,7 +120,7 @@ TEST_F(EngineTest, RefusalsAreReportedAtOnceAndSendNothing)
     EXPECT_EQ(outcomes.size(), 3u);
     EXPECT_EQ(outcomes.back().result, 8);
 
-    SettingsForm->DisconnectBtnClick(SettingsForm->DisconnectBtn);
+    engine->CommPortDriver->Disconnect();
     ReadFloat(0, 9); // a closed port is tested first
     EXPECT_EQ(outcomes.back().result, 300);
     EXPECT_EQ(LinkState.LinkBusy, 0);
@@ -175,7 +187,7 @@ TEST_F(EngineTest, ACancelledRequestReportsNothing)
     device.AddFault(TSimFault::Late(500));
     ReadFloat();
     Run(100);
-    MainForm->CancelRequest();
+    engine->CancelRequest();
     EXPECT_EQ(LinkState.LinkBusy, 0);
     ReadFloat();
     Run(5000);
@@ -188,7 +200,7 @@ TEST_F(EngineTest, ACancelledRequestReportsNothing)
     const qint64 start = VirtualTime::Now();
     ReadFloat();
     Run(1205);
-    MainForm->CancelRequest();
+    engine->CancelRequest();
     Run(10000);
     EXPECT_EQ(sends, (std::vector<qint64>{start}));
     EXPECT_TRUE(outcomes.empty());
@@ -200,7 +212,7 @@ TEST_F(EngineTest, TheNextStepSendsFromInsideTheOutcome)
     // receive event of the previous answer.
     next = [this] {
         next = [] {};
-        ReadFloat(101, 2, 1);
+        ReadFloat(101, rkRead, dtInt32);
     };
     ReadFloat();
     Run(5000);

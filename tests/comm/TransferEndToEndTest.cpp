@@ -386,6 +386,64 @@ TEST_F(TransferEndToEnd, AWriteReadBackGivesWhatWasWritten)
     }
 }
 
+TEST_F(TransferEndToEnd, AWriteThatChangesTheRangeLeavesThePagesOnTheWrittenRange)
+{
+    Start(SimProfileFw191()); // holds range 11
+    {
+        MessageBoxScript boxes;
+        Read();
+    }
+    SetDefaultConfig(RVCVar.TypeIndex, InputRangeIndexByCode(71), RVCVar.FirmwareIndex);
+    ASSERT_EQ(ConfigRecord.RangeCode, 71);
+    MessageBoxScript boxes;
+    boxes.Answer(mrOk);
+    Write();
+    ASSERT_EQ(boxes.Texts(), QStringList{kWritten});
+    EXPECT_EQ(Sim().Params().Int(110), 71);
+    EXPECT_EQ(RVCVar.RangeIndex, InputRangeIndexByCode(71));
+    EXPECT_FALSE(MainForm->ShowConfigOnForm()); // no corrupt box
+    EXPECT_EQ(ConfigRecord.RangeCode, 71);
+    EXPECT_EQ(boxes.ShownBoxes().size(), 1u);
+}
+
+TEST_F(TransferEndToEnd, ADefaultPutInPlaceOfWhatWasReadIsAChangeOfTheDefault)
+{
+    const QString corrupt = "Transmitter configuration corrupt. Last writing probably not successful. Default "
+                            "configuration will be pre-set!";
+    const QString unfinished = "Transmitter configuration corrupt. Last writing probably not successful. Do you "
+                               "want to pre-set default configuration?";
+    for (bool writeMark : {false, true}) {
+        SCOPED_TRACE(writeMark ? "unfinished write" : "record the display refuses");
+        Start(SimProfileWriteMark());
+        const qint64 flags = Sim().Params().Int(111);
+        Sim().Params().SetInt(111, flags & ~0x20);
+        {
+            MessageBoxScript boxes;
+            Read();
+        }
+        ASSERT_EQ(ConfigSource, csTransmitter);
+        const TConfigRecord before = ConfigRecord;
+        MessageBoxScript boxes;
+        if (writeMark) {
+            Sim().Params().SetInt(111, flags);
+            boxes.Answer(mrYes);
+        } else {
+            Sim().Params().SetInt(151, 2); // a baud code the transmitter cannot have
+            boxes.Answer(mrOk);
+        }
+        Read();
+        EXPECT_EQ(boxes.Texts(), QStringList{writeMark ? unfinished : corrupt});
+        EXPECT_EQ(ConfigSource, csDefault);
+        EXPECT_EQ(ConfigRecord.BaudCode, 15);
+        if (!writeMark) {
+            EXPECT_EQ(UnsavedChanges, 1);
+        }
+        ASSERT_EQ(ConfigUndoCount, 1);
+        EXPECT_EQ(ConfigUndoStack[0], before);
+        TearDown();
+    }
+}
+
 TEST_F(TransferEndToEnd, ACodeWriteReadsTheCalibrationFirstAndWritesTheNewCodes)
 {
     Start(SimProfileFw185());
@@ -405,6 +463,41 @@ TEST_F(TransferEndToEnd, ACodeWriteReadsTheCalibrationFirstAndWritesTheNewCodes)
     EXPECT_EQ(kinds, (QStringList{"r160", "r161", "r162", "w161", "w162"}));
     const quint32 code = quint32(Sim().Params().Int(162)) >> 16;
     EXPECT_NEAR(code, 8000 + 40000 * 1.1, 1.0);
+}
+
+// Limits beyond the type's default error outputs (3.5 and 22 mA), but within
+// what the Output page accepts, come back as written; writing the record that
+// was read back then leaves the transmitter's codes alone.
+TEST_F(TransferEndToEnd, CodeLimitsBeyondTheDefaultErrorOutputsReadBackAsWritten)
+{
+    Start(SimProfileFw185()); // 4 to 20 mA, code = 8000 + 40000 x relative value
+    {
+        MessageBoxScript boxes;
+        Read();
+    }
+    const auto relative = [](double mA) { return (mA / 1000 - 0.004) / 0.016; };
+    const std::pair<TOutValue, double> limits[] = {
+        {ovErrHigh, 24}, {ovErrLow, 3.2}, {ovSatHigh, 23.5}, {ovSatLow, 3.4}};
+    for (auto [which, mA] : limits)
+        ConfigRecord.OutValues[which] = relative(mA);
+    UnsavedChanges = 1;
+    MessageBoxScript boxes;
+    boxes.Answer(mrOk);
+    Write();
+    ASSERT_EQ(boxes.Texts(), QStringList{kWritten});
+    const qint64 satCodes = Sim().Params().Int(161);
+    const qint64 errCodes = Sim().Params().Int(162);
+
+    Read();
+    const double oneCode = 1.0 / 40000;
+    for (auto [which, mA] : limits)
+        EXPECT_NEAR(ConfigRecord.OutValues[which], relative(mA), oneCode) << mA << " mA";
+
+    UnsavedChanges = 1;
+    boxes.Answer(mrOk);
+    Write();
+    EXPECT_EQ(Sim().Params().Int(161), satCodes);
+    EXPECT_EQ(Sim().Params().Int(162), errCodes);
 }
 
 TEST_F(TransferEndToEnd, AFixedRangeReadCorrectsAConnectionTheRangeDoesNotAllow)
@@ -473,9 +566,11 @@ TEST_F(TransferEndToEnd, AFailedWriteStepAsksAndNoWarnsThatTheConfigurationIsInc
     EXPECT_TRUE(MainForm->PrevodnikSaveBtn->isEnabled());
 }
 
-TEST_F(TransferEndToEnd, AFailureAfterTheWriteIsCompleteAsksAsAReadAndEndsTheWrite)
+TEST_F(TransferEndToEnd, AWriteEndedAfterItIsCompleteEndsAsAWrite)
 {
-    for (int answer : {mrNo, mrYes}) {
+    enum TEnd { FailureDeclined, FailureRepeated, Esc };
+    for (TEnd end : {FailureDeclined, FailureRepeated, Esc}) {
+        SCOPED_TRACE(int(end));
         Start(SimProfileFw191());
         {
             MessageBoxScript boxes;
@@ -484,13 +579,27 @@ TEST_F(TransferEndToEnd, AFailureAfterTheWriteIsCompleteAsksAsAReadAndEndsTheWri
         RVCVar.RangeIndex = 0; // differs from the connected transmitter until the write ends
         UnsavedChanges = 1;
         ConfigSource = csFile;
-        device->AddFault(TSimFault::Silent(3).OnParam(200));
         MessageBoxScript boxes;
-        boxes.Answer(answer);
-        if (answer == mrYes)
-            boxes.Answer(mrOk);
-        Write();
-        const QStringList expected = answer == mrYes ? QStringList{kReadQuestion, kWritten} : QStringList{kReadQuestion};
+        QStringList expected;
+        if (end == Esc) {
+            MainForm->PrevodnikSaveBtn->click();
+            for (int i = 0; i < 20000 && !MainForm->Transfer.Written(); ++i)
+                VirtualTime::Advance(1);
+            ASSERT_EQ(ProcessRecord.Process, prWriteConfig); // reading back the serial number
+            boxes.Answer(mrYes);
+            int key = Qt::Key_Escape;
+            MainForm->FormKeyDown(MainForm, key, {});
+            RunUntilIdle();
+            expected = QStringList{"Do you really want to break operation?"};
+        } else {
+            // The read-back of the working time fails: asked as a read.
+            device->AddFault(TSimFault::Silent(3).OnParam(200));
+            boxes.Answer(end == FailureRepeated ? mrYes : mrNo);
+            if (end == FailureRepeated)
+                boxes.Answer(mrOk);
+            Write();
+            expected = end == FailureRepeated ? QStringList{kReadQuestion, kWritten} : QStringList{kReadQuestion};
+        }
         EXPECT_EQ(boxes.Texts(), expected);
         EXPECT_EQ(ProcessRecord.Process, 0);
         EXPECT_EQ(UnsavedChanges, 0);

@@ -3,6 +3,7 @@
 #include "model/OutputCalibration.h"
 #include "support/MessageBoxScript.h"
 
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <limits>
@@ -76,10 +77,17 @@ TEST_F(OutputCalibration, BisectionFindsRootsInsideAndAtTheBracketEnd)
     EXPECT_FALSE(SolveCubicByBisection(v, kTypeU01, 6000 - 5375, 50000, 0, 0));
     EXPECT_NEAR(v, -0.0125, 1e-9);
     EXPECT_DOUBLE_EQ(OutputSpan, 0.016);
-    // The root 1.125 is the bracket's upper end: f(B) is 0, which has no sign.
-    EXPECT_FALSE(SolveCubicByBisection(v, kTypeU01, 6000 - 62250, 50000, 0, 0));
-    EXPECT_NEAR(v, 1.125, 1e-9);
-    // A curved cubic on the voltage output, root at 0.5 inside [0, 1.1].
+    // The bracket is the entry limits, 3 to 25 mA: the root 1.3125 is its
+    // upper end, where f is 0, which has no sign.
+    EXPECT_FALSE(SolveCubicByBisection(v, kTypeU01, 6000 - 71625, 50000, 0, 0));
+    EXPECT_NEAR(v, 1.3125, 1e-9);
+    // A root up to half a code beyond an end, where the rounded code of a
+    // limit at that end may lie, gives that end.
+    EXPECT_FALSE(SolveCubicByBisection(v, kTypeU01, 6000 - 71625.5, 50000, 0, 0));
+    EXPECT_EQ(v, 1.3125);
+    EXPECT_FALSE(SolveCubicByBisection(v, kTypeU01, 6000 - 2874.6, 50000, 0, 0));
+    EXPECT_EQ(v, -0.0625);
+    // A curved cubic on the voltage output, root at 0.5 inside [0, 1.3].
     EXPECT_FALSE(SolveCubicByBisection(v, kTypeU03, -0.125, 0, 0, 1));
     EXPECT_NEAR(v, 0.5, 1e-9);
 }
@@ -91,7 +99,9 @@ TEST_F(OutputCalibration, BisectionFailsWithoutWritingTheValue)
         double a0, c1, c2, c3;
     };
     const Case cases[] = {
-        {"root outside the bracket", 6000 - 4000, 50000, 0, 0},
+        {"root below the bracket", 6000 - 2000, 50000, 0, 0},  // 2.72 mA
+        {"root above the bracket", 6000 - 72000, 50000, 0, 0}, // 25.12 mA
+        {"root a code above the bracket", 6000 - 71626, 50000, 0, 0},
         {"NaN coefficient", kNaN, 50000, 0, 0},
         {"NaN everywhere", kNaN, kNaN, kNaN, kNaN},
         {"infinite coefficient", 0, 1, 0, kInf},
@@ -147,11 +157,11 @@ TEST_F(OutputCalibration, CodesToValues)
 {
     SetLinearCubic();
     ConfigRecord.SatCodes = Codes(57562, 5375);
-    ConfigRecord.ErrCodes = Codes(62250, 4000);
+    ConfigRecord.ErrCodes = Codes(62250, 2000);
     ConfigRecord.OutGain = 2;
     DacCodesToOutputValues(kTypeU01, kFw183);
-    // The lower error code 4000 solves to -0.04, outside the bracket: the
-    // type's default takes its place.
+    // The lower error code 2000 solves to -0.08 (2.72 mA), below the entry
+    // limit of 3 mA: the type's default takes its place.
     ExpectValues({1.125, -0.03125, 1.03124, -0.0125});
     EXPECT_EQ(ConfigRecord.OutGain, 1.0);
     EXPECT_EQ(ConfigRecord.SatCodes, Codes(57562, 5375));
@@ -175,6 +185,45 @@ TEST_F(OutputCalibration, CodesToValuesFallsBackToDefaults)
         SetLinearCubic(6000, bad);
         DacCodesToOutputValues(kTypeU01, kFw183);
         ExpectValues(kU01Defaults);
+    }
+}
+
+// Every limit the Output page accepts, also beyond the type's default error
+// outputs, comes back from its DAC code to within one code. With a curved
+// calibration the codes of the entry limits themselves are rounded beyond
+// them (25 mA: 60564.6 to 60565; 3 mA: 5501.2 to 5501).
+TEST_F(OutputCalibration, LimitsWithinTheEntryLimitsRoundTripThroughTheCodes)
+{
+    struct Case {
+        int type;
+        TOutValue which;
+        double physical; // A or V
+    };
+    const Case cases[] = {
+        {kTypeU01, ovErrHigh, 0.024}, {kTypeU01, ovErrLow, 0.0032}, {kTypeU01, ovErrHigh, 0.025},
+        {kTypeU01, ovErrLow, 0.003},  {kTypeU01, ovSatHigh, 0.025}, {kTypeU01, ovSatLow, 0.003},
+        {kTypeU02, ovErrHigh, 0.025}, {kTypeU02, ovSatHigh, 0.024}, {kTypeU03, ovErrHigh, 13},
+        {kTypeU03, ovSatHigh, 12.5},
+    };
+    const std::array<double, 4> cubics[] = {{8000, 40000, 0, 0}, {8000, 40000, 300, -200}};
+    for (const auto& cubic : cubics) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "type " << c.type << ", OutValues[" << c.which << "] "
+                                            << c.physical << ", c2 " << cubic[2]);
+            std::copy(cubic.begin(), cubic.end(), ConfigRecord.CodeCubic);
+            ConfigRecord.SatCodes = Codes(1, 1); // far from every code written here
+            ConfigRecord.ErrCodes = Codes(1, 1);
+            DefaultOutputCalibration(c.type, kFw183);
+            const TOutputRangeRecord& range = *OutputRangeOfType(c.type);
+            const double v = (c.physical - range.NominalLow) / (range.NominalHigh - range.NominalLow);
+            ConfigRecord.OutValues[c.which] = v;
+            OutputValuesToDacCodes(c.type, kFw183);
+            ASSERT_EQ(ConfigRecord.OutValues[c.which], v); // within the entry limits: not limited
+            ConfigRecord.OutValues[c.which] = 7;
+            DacCodesToOutputValues(c.type, kFw183);
+            const double oneCode = 1 / (cubic[1] + 2 * cubic[2] * v + 3 * cubic[3] * v * v);
+            EXPECT_NEAR(ConfigRecord.OutValues[c.which], v, oneCode);
+        }
     }
 }
 

@@ -112,6 +112,27 @@ TEST_F(DriverFixture, TheLineGateHoldsSendsOnlyWhereReadableLinesAreAllInactive)
     EXPECT_EQ(device.Log().size(), 2);
 }
 
+TEST_F(DriverFixture, EveryConnectionDecidesItsOwnLineGate)
+{
+    // No modem line active when it connects (a cable without the lines, a
+    // transmitter not yet powered): this connection's sends wait for a line.
+    line->SetModemLines(0u);
+    ASSERT_TRUE(driver->Connect());
+    EXPECT_TRUE(driver->CheckLineStatus);
+    Ask();
+    EXPECT_EQ(device.Log().size(), 0);
+    driver->Disconnect();
+
+    // The next connection found a line active: it sends even after the line
+    // drops.
+    line->SetModemLines(unsigned(mlDSR));
+    ASSERT_TRUE(driver->Connect());
+    EXPECT_FALSE(driver->CheckLineStatus);
+    line->SetModemLines(0u);
+    Ask();
+    EXPECT_EQ(device.Log().size(), 1);
+}
+
 TEST_F(DriverFixture, AVanishedDeviceClosesThePort)
 {
     ASSERT_TRUE(driver->Connect());

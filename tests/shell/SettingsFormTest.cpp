@@ -1,5 +1,6 @@
 #include "SimDevice.h"
 #include "SimLine.h"
+#include "comm/Frames.h"
 #include "model/Definice.h"
 #include "platform/Clock.h"
 #include "platform/CommPortDriver.h"
@@ -80,7 +81,7 @@ protected:
         VirtualTime::Disable();
     }
 
-    static TCommPortDriver* Driver() { return MainForm->CommPortDriver; }
+    static TCommPortDriver* Driver() { return MainForm->RequestEngine->CommPortDriver; }
 
     // The operator picks a port in the list.
     void Choose(int index)
@@ -145,14 +146,14 @@ TEST_F(SettingsFormTest, ConnectsAndDisconnectsTheChosenPort)
     EXPECT_EQ(Status(), "unchanged") << "the applied item again does nothing";
     EXPECT_EQ(simLine->OpenCount(), 1);
 
-    MainForm->Timer1->SetEnabled(true);
+    MainForm->RequestEngine->Timer1->SetEnabled(true);
     form->DisconnectBtnClick(form->DisconnectBtn);
     EXPECT_FALSE(Driver()->Connected());
     EXPECT_EQ(Status(), "/dev/ttyS2 serial port disconnected.");
     EXPECT_EQ(form->PortConnectCmBx->currentIndex(), 0);
     EXPECT_TRUE(form->AdvComParCBx->isEnabled());
     EXPECT_FALSE(DisconnectShown());
-    EXPECT_FALSE(MainForm->Timer1->Enabled());
+    EXPECT_FALSE(MainForm->RequestEngine->Timer1->Enabled());
 
     form->SerPortStatusBar->showMessage("unchanged");
     form->DisconnectBtnClick(form->DisconnectBtn);
@@ -217,17 +218,17 @@ TEST_F(SettingsFormTest, AddressesAreNormalisedWhenTheirEditIsLeft)
         EXPECT_EQ(Tag(form->DAEdt), address) << text;
     }
 
-    // The PC address goes into every request.
+    // Both addresses go into every request.
     form->SAEdt->setText("5");
     form->AdrEdtExit(form->SAEdt);
+    form->DAEdt->setText("7");
+    form->AdrEdtExit(form->DAEdt);
     Choose(1);
-    RequestBlock.DestAddress = uint8_t(Tag(form->DAEdt));
-    RequestBlock.RequestKind = 0;
-    LinkState.AttemptsLeft = 3;
-    MainForm->SestavPrikaz();
+    MainForm->RequestEngine->PrepareRequest(rkShort, dtInt16, 0);
+    MainForm->RequestEngine->SestavPrikaz();
     ASSERT_EQ(device.Log().size(), 1);
     EXPECT_EQ(device.Log()[0].Source, 5);
-    EXPECT_EQ(device.Log()[0].Dest, 0);
+    EXPECT_EQ(device.Log()[0].Dest, 7);
 }
 
 TEST_F(SettingsFormTest, DetectionPrefersAPortWhoseLinesLoopBack)
@@ -267,16 +268,27 @@ TEST_F(SettingsFormTest, StartUpDetectsAndConnectsAPort)
     EXPECT_EQ(Tag(form->DAEdt), 0);
 }
 
-TEST_F(SettingsFormTest, APortWithInactiveLinesGatesSendsForTheRestOfTheRun)
+TEST_F(SettingsFormTest, APortWithInactiveLinesGatesOnlyItsOwnConnection)
 {
     UseBench({{"/dev/ttyS0", TBenchLine::NoLoop}});
     Choose(1);
     EXPECT_TRUE(Driver()->CheckLineStatus);
     EXPECT_EQ(Driver()->SendData("x"), 0);
+
+    // The next port had a line active when it connected: it is not gated,
+    // not even once its lines drop.
     Driver()->SetLine(simLine = new TSimLine(&device));
+    simLine->SetModemLines(unsigned(mlDSR));
     Choose(2);
-    EXPECT_TRUE(Driver()->CheckLineStatus) << "stays on for every port";
-    EXPECT_GT(Driver()->SendData("x"), 0) << "unreadable lines count as active";
+    EXPECT_FALSE(Driver()->CheckLineStatus);
+    simLine->SetModemLines(0u);
+    EXPECT_GT(Driver()->SendData("x"), 0);
+
+    // Lines that cannot be read do not gate either.
+    simLine->SetModemLines(std::nullopt);
+    Choose(3);
+    EXPECT_FALSE(Driver()->CheckLineStatus);
+    EXPECT_GT(Driver()->SendData("x"), 0);
 }
 
 TEST_F(SettingsFormTest, APortThatVanishesIsShownDisconnected)
@@ -292,6 +304,6 @@ TEST_F(SettingsFormTest, APortThatVanishesIsShownDisconnected)
     ProcessRecord.Process = prReadConfig;
     MainForm->StepRoutines[prReadConfig] = [&] { result = LinkState.ResultCode; };
     RequestBlock.RequestKind = 2;
-    MainForm->SestavPrikaz();
+    MainForm->RequestEngine->SestavPrikaz();
     EXPECT_EQ(result, 300);
 }

@@ -1,6 +1,7 @@
 #include "linearisation/LinearForm.h"
 #include "model/ConfigRecord.h"
 #include "model/Definice.h"
+#include "model/OutputCalibration.h"
 #include "shell/MainForm.h"
 #include "shell/Program.h"
 #include "shell/PrubehForm.h"
@@ -80,8 +81,10 @@ TEST_F(StartUpTest, CreatesTheTenWindowsAndTheInitialState)
 TEST_F(StartUpTest, CommandLineLoadsConfigurationFilesOfAnyCaseAndReportsBrokenOnes)
 {
     QTemporaryDir dir;
-    TConfigRecord record;
-    record.Magic.SetText("QD-FILE04");
+    SetDefaultConfig(28, 0, 18);
+    TConfigRecord record = ConfigRecord;
+    ConfigRecord = TConfigRecord{};
+    record.IdentText.SetText("Q7842L20,firmware 1.95");
     record.RangeHigh = 321;
     const auto bytes = record.ToBytes();
     const QString good = dir.filePath("A.QDF");
@@ -98,6 +101,7 @@ TEST_F(StartUpTest, CommandLineLoadsConfigurationFilesOfAnyCaseAndReportsBrokenO
     LoadCommandLineFiles({missing, text, good, dir.filePath("x.qdf.bak")});
     EXPECT_EQ(boxes.Texts(), QStringList{QString("Configuration was not loaded, file: '%1' not found.").arg(missing)});
     EXPECT_EQ(ConfigRecord.RangeHigh, 321.0);
+    EXPECT_EQ(MainForm->HIEdt->text().trimmed(), "321");
     EXPECT_TRUE(MainForm->PrevodnikLoadBtn->isEnabled()); // unlocked again
 }
 

@@ -28,10 +28,10 @@ protected:
         CreateForms();
         StartUp();
         device = std::make_unique<TSimDevice>(profile, 0);
-        MainForm->CommPortDriver->SetLine(new TSimLine(device.get()));
+        MainForm->RequestEngine->CommPortDriver->SetLine(new TSimLine(device.get()));
         SettingsForm->PortConnectCmBx->setCurrentIndex(1);
         SettingsForm->PortConnectCmBxChange(SettingsForm->PortConnectCmBx);
-        ASSERT_TRUE(MainForm->CommPortDriver->Connected());
+        ASSERT_TRUE(MainForm->RequestEngine->CommPortDriver->Connected());
     }
     void TearDown() override
     {

@@ -1,77 +1,88 @@
-// The request engine of the main window: one request at a time, built from
-// RequestBlock, sent, answered or timed out and re-sent, and every outcome
-// reported to the dispatcher VyberProces. The bytes are comm/Frames.
-
+#include "comm/RequestEngine.h"
 #include "comm/Frames.h"
 #include "model/Definice.h"
+#include "platform/Clock.h"
 #include "platform/CommPortDriver.h"
-#include "platform/Controls.h"
-#include "platform/QtSerialLine.h"
-#include "shell/MainForm.h"
-#include "shell/SettingsForm.h"
 
-void TMainForm::InitRequestEngine()
+#include <cstring>
+
+TRequestEngine::TRequestEngine(TSerialLine* line, QObject* parent)
+    : QObject(parent),
+      CommPortDriver(new TCommPortDriver(line, this)),
+      Timer1(new TTimer(this, 1200, false)),
+      Timer2(new TTimer(this, 1000, true)),
+      Timer4(new TTimer(this, 10, false))
 {
-    CommPortDriver = new TCommPortDriver(new TQtSerialLine, this);
     CommPortDriver->OnReceiveData = [this](const QByteArray& data) { CommPortDriverReceiveData(CommPortDriver, data); };
     Timer1->OnTimer = [this] { Timer1Timer(); };
     Timer2->OnTimer = [this] { Timer2Timer(); };
     Timer4->OnTimer = [this] { Timer4Timer(); };
 }
 
-void TMainForm::ApplyCommSettings()
+void TRequestEngine::PrepareRequest(uint8_t kind, uint8_t dataType, int paramNumber)
+{
+    RequestBlock.DestAddress = Link.TransmitterAddress;
+    LinkState.AttemptsLeft = 3;
+    RequestBlock.ParamNumber = paramNumber;
+    RequestBlock.RequestKind = kind;
+    RequestBlock.DataType = dataType;
+    std::memset(RequestBlock.BlockHeader, 0, sizeof RequestBlock.BlockHeader);
+}
+
+void TRequestEngine::ApplyCommSettings()
 {
     if (CommPortDriver->Connected())
         CommPortDriver->Disconnect();
     // RTS on and DTR off are applied by the driver each time it connects;
     // the line always has 8 data bits.
-    CommPortDriver->SetPort(SettingsForm->PortConnectCmBx->currentIndex());
-    SettingsForm->BaudRateRGClick(SettingsForm->BaudRateRG);
-    SettingsForm->ParityRGClick(SettingsForm->ParityRG);
+    CommPortDriver->SetPort(Link.Port);
+    CommPortDriver->SetBaudRate(Link.BaudRate);
+    CommPortDriver->SetParity(Link.Parity);
 }
 
-void TMainForm::SestavPrikaz()
+void TRequestEngine::SestavPrikaz()
 {
+    const uint8_t kind = RequestBlock.RequestKind;
     int refusal = 0;
     if (!CommPortDriver->Connected())
         refusal = rcNotConnected;
-    else if (RequestBlock.RequestKind != 0 && (RequestBlock.RequestKind < 2 || RequestBlock.RequestKind > 5))
+    else if (kind != rkShort && kind != rkRead && kind != rkWrite && kind != rkBlockRead && kind != rkBlockWrite)
         refusal = rcBadRequestKind;
     else if (LinkState.LinkBusy)
         refusal = rcRequestOpen;
     if (refusal) {
         LinkState.ResultCode = refusal;
-        VyberProces();
+        Report();
         return;
     }
 
     LinkState.LinkBusy = 1;
-    RequestBlock.SourceAddress = uint8_t(Tag(SettingsForm->SAEdt));
+    RequestBlock.SourceAddress = Link.PcAddress;
     if (BuildRequestContent() == TFrameShape::Short)
         OdesliSF();
     else
         OdesliLF();
 }
 
-void TMainForm::OdesliSF()
+void TRequestEngine::OdesliSF()
 {
     CompleteShortFrame();
     OdesliBuff();
 }
 
-void TMainForm::OdesliLF()
+void TRequestEngine::OdesliLF()
 {
     CompleteLongFrame();
     OdesliBuff();
 }
 
-void TMainForm::OdesliBuff()
+void TRequestEngine::OdesliBuff()
 {
     const QByteArray frame(reinterpret_cast<const char*>(LinkState.FrameBuffer), LinkState.FrameByteCount);
     CommPortDriver->FlushBuffers(true, true);
-    const int serial = RequestSerial;
+    const int generation = requestGeneration_;
     ProcessMessages();
-    if (serial != RequestSerial)
+    if (generation != requestGeneration_)
         return; // cancelled while messages were handled
     // A lone 0x68 received next needs 256 bytes: a stale length cannot
     // complete a frame.
@@ -79,12 +90,12 @@ void TMainForm::OdesliBuff()
     LinkState.AnswerComplete = 0;
     LinkState.FrameByteCount = 0;
     CommPortDriver->SendData(frame); // a frame not written simply times out
-    AwaitingAnswer = true;
+    awaitingAnswer_ = true;
     Timer1->SetEnabled(false);
     Timer1->SetEnabled(true);
 }
 
-void TMainForm::CommPortDriverReceiveData(QObject*, const QByteArray& data)
+void TRequestEngine::CommPortDriverReceiveData(QObject*, const QByteArray& data)
 {
     CommPortDriver->PausePolling();
     // A partial answer is dropped after a second without bytes, never while
@@ -92,7 +103,7 @@ void TMainForm::CommPortDriverReceiveData(QObject*, const QByteArray& data)
     Timer2->SetEnabled(false);
     Timer2->SetEnabled(true);
     if (GatherAnswerBytes(data)) {
-        if (AwaitingAnswer) {
+        if (awaitingAnswer_) {
             ZpracujPrikaz();
         } else {
             // Nothing was asked (a late answer after a timeout or a cancel):
@@ -104,60 +115,66 @@ void TMainForm::CommPortDriverReceiveData(QObject*, const QByteArray& data)
     CommPortDriver->ResumePolling();
 }
 
-void TMainForm::ZpracujPrikaz()
+void TRequestEngine::ZpracujPrikaz()
 {
     Timer1->SetEnabled(false);
     Timer4->SetEnabled(false);
-    AwaitingAnswer = false;
+    awaitingAnswer_ = false;
     LinkState.ResultCode = DecodeAnswer();
     LinkState.LinkBusy = 0;
     LinkState.AnswerComplete = 0;
-    VyberProces();
+    Report();
 }
 
-void TMainForm::Timer1Timer()
+void TRequestEngine::Timer1Timer()
 {
     Timer1->SetEnabled(false);
-    AwaitingAnswer = false;
+    awaitingAnswer_ = false;
     CommPortDriver->FlushBuffers(true, true);
     LinkState.FrameByteCount = 0;
     LinkState.LinkBusy = 0;
     LinkState.AnswerComplete = 0;
     LinkState.AttemptsLeft -= 1;
-    const int serial = RequestSerial;
+    const int generation = requestGeneration_;
     ProcessMessages();
     // Cancelled, or another request was started while messages were handled:
     // this one ends here without an outcome of its own.
-    if (serial != RequestSerial || LinkState.LinkBusy)
+    if (generation != requestGeneration_ || LinkState.LinkBusy)
         return;
     if (LinkState.AttemptsLeft > 0) {
         Timer4->SetEnabled(true);
         return;
     }
     LinkState.ResultCode = rcTimeout;
-    VyberProces();
+    Report();
 }
 
-void TMainForm::Timer4Timer()
+void TRequestEngine::Timer4Timer()
 {
     Timer4->SetEnabled(false);
     SestavPrikaz();
 }
 
-void TMainForm::Timer2Timer()
+void TRequestEngine::Timer2Timer()
 {
     if (!LinkState.AnswerComplete)
         LinkState.FrameByteCount = 0;
 }
 
-void TMainForm::CancelRequest()
+void TRequestEngine::CancelRequest()
 {
     Timer1->SetEnabled(false);
     Timer4->SetEnabled(false);
-    AwaitingAnswer = false;
-    ++RequestSerial;
+    awaitingAnswer_ = false;
+    ++requestGeneration_;
     LinkState.FrameByteCount = 0;
     LinkState.AnswerComplete = 0;
     LinkState.LinkBusy = 0;
     CommPortDriver->FlushBuffers(true, false);
+}
+
+void TRequestEngine::Report()
+{
+    if (OnOutcome)
+        OnOutcome();
 }
