@@ -2,7 +2,7 @@
 // the Load and Save buttons, their menu items, and the load of the files
 // named on the command line.
 
-#include "editor/Undo.h"
+#include "editor/MainForm_undo.h"
 #include "linearisation/PointTables.h"
 #include "model/ConfigFile.h"
 #include "model/ConfigLoad.h"
