@@ -166,6 +166,7 @@ TEST_F(SmallWindowsTest, MainWindowKeepsItsSizeWhenAPageIsFirstShown)
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(MainForm->minimumSize(), MainForm->maximumSize()) << "not resizable";
+    EXPECT_FALSE(MainForm->StatusBar->isSizeGripEnabled());
     for (QWidget* page : {MainForm->TabSheet11, MainForm->TabSheet7, MainForm->TabSheet8, MainForm->TabSheet9,
                           MainForm->TabSheet6}) {
         MainForm->Zalozka->setCurrentWidget(page);
