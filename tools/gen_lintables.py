@@ -5,30 +5,52 @@ The resistance-thermometer ranges (Pt500, Pt1000, Ni100, Ni1000) and the
 thermocouple ranges (J, K, N, R, S, T, B, E, L) carry eight cubic segments of
 equal width over their input span; this script computes them from the standard
 sensor characteristics and writes src/model/LinTabulkyGen.inc, which
-LinTabulky.cpp includes. The spans (row 0 of each table) are the factory ones
-and are repeated below; they must match those in LinTabulky.cpp.
+LinTabulky.cpp includes. The .inc also carries the standard characteristics
+themselves and the accuracy each range promises, so that the program can tell
+a table that follows the standard (the maker's own fit, say) from one that
+does not. The spans (row 0 of each table) are the factory ones and are
+repeated below; they must match those in LinTabulky.cpp.
 
 Rerun (from the repository root, with Debian's python3-numpy):
 
     /usr/bin/python3 tools/gen_lintables.py            # write the .inc, print errors
     /usr/bin/python3 tools/gen_lintables.py --check    # only print errors
 
-How each table is made
+It takes about half a minute. It exits with 1, and writes nothing, when a
+table misses one of its targets.
+
+How a table is evaluated (as the transmitter and the program do it)
 - X is the transmitter's input in its own units: ohm for the resistance
   thermometers, V for the thermocouples; Y is the temperature in degC.
-- The span is cut into eight segments of equal width. In each segment Y is
-  fitted as a cubic of X itself (Y = a3 X^3 + a2 X^2 + a1 X + a0) by least
-  squares on points of the characteristic: a fine grid of temperatures t,
-  their X(t), and t as the value to reach.
-- Only points inside the table's accuracy range are fitted; a segment's cubic simply continues beyond them to the segment's
-  ends. That is also how the tables reach beyond the standards: where a span
-  starts below or ends above the range a standard defines (Pt below -200 or
-  above 850 degC, the thermocouples at their cold ends, B below 400 degC), the
-  fitted cubic of the nearest points is the extrapolation. A segment with no
-  point of the accuracy range at all (the first one of T and of B) takes the
-  cubic of its neighbour, so the table goes on smoothly.
-- Segments are fitted each on its own, so neighbouring cubics meet at the
-  joins only to within the fit error; they are not forced to join.
+- The span start X .. end X is cut into eight segments of width
+  w = (end X - start X) / 8. X belongs to the first segment d (1..7) with
+  start X + d w >= X, else to segment 8; so a join belongs to the segment
+  below it, X below the span to segment 1 and X above it to segment 8.
+- Y = a3 X^3 + a2 X^2 + a1 X + a0 with X itself (not relative to the segment).
+
+How the resistance-thermometer tables are made
+- Each segment on its own: a least-squares cubic on a fine grid of the
+  standard's points, inside the standard's range. The segments meet at the
+  joins only to within the fit error (a few thousandths of a degree), as in
+  the factory Pt100 table.
+
+How the thermocouple tables are made
+- Over the range's whole advertised span (the temperatures its description
+  promises, below), the eight cubics are fitted together, minimax: the
+  largest temperature error, weighted by the inverse of the target that
+  applies at each point (B has a looser target below 400 degC), is made as
+  small as possible, and then, with a small weight, the largest error of each
+  segment on its own, so that the segments where the error is not at its
+  worst are as good as they can be. The segments are joined in value: the
+  neighbouring cubics are equal at every join. That is a linear program,
+  solved here by a primal-dual interior-point method.
+- Each cubic is parametrised on its own segment (u from -1 to 1) for
+  conditioning and converted to powers of X in exact rationals, rounded once.
+- A segment with no point of the advertised span (the last one of J, whose
+  span reaches past 1000 degC) is fitted afterwards by least squares to the
+  standard where it defines the characteristic, keeping the join to its
+  neighbour.
+- Below and above the standard, the end cubics simply continue.
 
 Reference characteristics (public standards)
 - Pt500, Pt1000: IEC 60751 (Callendar-Van Dusen), -200 to 850 degC.
@@ -38,23 +60,15 @@ Reference characteristics (public standards)
 - L: the DIN 43710 table at -200, -100, 0, 100, ... 900 degC. Between those
   points the characteristic is taken as ITS-90 type J plus a natural cubic
   spline through the differences L - J at the table points (the two are close
-  relatives, so the difference is small and smooth). The accuracy of L is
-  judged at the table points themselves.
+  relatives, so the difference is small and smooth). The targets of L hold at
+  the table points and along that curve.
 
-Accuracy ranges and limits (with each table in RANGES below)
-- Resistance thermometers: the part of the span the standard covers, within
-  0.02 degC (the factory Pt100 table reaches 0.017 degC over -200..850 degC).
-- Thermocouples: from -100 degC (0 degC for R and S, 400 degC for B) up to the
-  lower of the top of the standard's range and the temperature at the table's
-  end X, within 0.5 degC.
-The script prints the largest error of every table over that range and over
-the whole span (the part of it the standard defines: the reference functions'
-own range for the thermocouples, the table points for L), and the largest
-step between neighbouring segments at their joins. It exits with 1 when a
-table misses its limit.
-
-The script also checks the factory Pt100 table against IEC 60751, which
-validates the evaluation used for the error figures.
+What the script prints: for every table the largest error over each target's
+temperature span and where it is, and the largest step between neighbouring
+segments at their joins; for L also the error at the table points. The script
+also checks the factory Pt100 table against IEC 60751, which validates the
+evaluation used for the error figures, and that the characteristics written
+into the .inc reproduce those the tables were fitted to.
 """
 
 import argparse
@@ -120,9 +134,8 @@ L_POINTS_T = np.array([-200, -100, 0, 100, 200, 300, 400, 500, 600, 700, 800, 90
 L_POINTS_MV = np.array([-8.15, -4.75, 0, 5.37, 10.95, 16.56, 22.16, 27.85, 33.67, 39.72, 46.22, 53.14])
 
 
-def natural_spline(xk, yk):
-    """Natural cubic spline through (xk, yk); returns an evaluator (the end
-    cubics continue beyond the outer points)."""
+def natural_spline_moments(xk, yk):
+    """Second derivatives at the knots of the natural cubic spline through (xk, yk)."""
     n = len(xk)
     h = np.diff(xk)
     a = np.zeros((n, n))
@@ -133,7 +146,15 @@ def natural_spline(xk, yk):
         a[i, i] = 2 * (h[i - 1] + h[i])
         a[i, i + 1] = h[i]
         rhs[i] = 6 * ((yk[i + 1] - yk[i]) / h[i] - (yk[i] - yk[i - 1]) / h[i - 1])
-    m = np.linalg.solve(a, rhs)
+    return np.linalg.solve(a, rhs)
+
+
+def natural_spline(xk, yk):
+    """Natural cubic spline through (xk, yk); returns an evaluator (the end
+    cubics continue beyond the outer points)."""
+    n = len(xk)
+    h = np.diff(xk)
+    m = natural_spline_moments(xk, yk)
 
     def value(x):
         x = np.asarray(x, dtype=float)
@@ -152,29 +173,135 @@ def l_mv(t):
     return its90_mv("J", t) + L_MINUS_J(t)
 
 
+# ---- The characteristics as the program carries them ------------------------
+# Each characteristic is a list of pieces (t_min, t_max, c, exp): X(t) is
+# scale * (sum c[i] t^i + a0 exp(a1 (t - a2)^2)) on the first piece holding t.
+# The thermocouples' pieces are the ITS-90 subranges as published (mV, scale
+# 1e-3); L's pieces are J's polynomials plus the cubics of the spline, summed
+# per spline interval; the resistance thermometers' are their standard
+# polynomials (relative to R0, scale R0).
+
+
+def poly_of_shifted_cubic(m0, m1, y0, y1, t0, t1):
+    """The spline's cubic on [t0, t1] as coefficients of powers of t (exact)."""
+    t0, t1, h = Fraction(t0), Fraction(t1), Fraction(t1) - Fraction(t0)
+    m0, m1, y0, y1 = (Fraction(float(v)) for v in (m0, m1, y0, y1))
+    p = [Fraction(0)] * 4
+
+    def add_power(coef, shift, power):  # coef * (t - shift)^power
+        for j in range(power + 1):
+            p[j] += coef * comb(power, j) * (-shift) ** (power - j)
+
+    # m0 (t1 - t)^3 / 6h = -m0 (t - t1)^3 / 6h
+    add_power(-m0 / (6 * h), t1, 3)
+    add_power(m1 / (6 * h), t0, 3)
+    # (y0/h - m0 h/6)(t1 - t) = -(..)(t - t1)
+    add_power(-(y0 / h - m0 * h / 6), t1, 1)
+    add_power(y1 / h - m1 * h / 6, t0, 1)
+    return p
+
+
+def l_pieces():
+    d = L_POINTS_MV - its90_mv("J", L_POINTS_T)
+    m = natural_spline_moments(L_POINTS_T, d)
+    pieces = []
+    for i in range(len(L_POINTS_T) - 1):
+        t0, t1 = L_POINTS_T[i], L_POINTS_T[i + 1]
+        spline = poly_of_shifted_cubic(m[i], m[i + 1], d[i], d[i + 1], t0, t1)
+        for sub in ITS90["J"]:
+            lo, hi = max(t0, sub["t_min"]), min(t1, sub["t_max"])
+            if lo >= hi:
+                continue
+            c = [Fraction(v) for v in sub["c"]] + [Fraction(0)] * max(0, 4 - len(sub["c"]))
+            for j in range(4):
+                c[j] += spline[j]
+            pieces.append((lo, hi, [float(v) for v in c], None))
+    return pieces
+
+
+def its90_pieces(kind, lo, hi):
+    """The subranges of an ITS-90 type that reach into lo..hi."""
+    return [(s["t_min"], s["t_max"], list(s["c"]), s.get("exp")) for s in ITS90[kind]
+            if s["t_max"] >= lo and s["t_min"] <= hi]
+
+
+PT_PIECES = [(-200.0, 0.0, [1, CVD_A, CVD_B, -100 * CVD_C, CVD_C], None),
+             (0.0, 850.0, [1, CVD_A, CVD_B], None)]
+NI_PIECES = [(-60.0, 250.0, [1, NI_A, NI_B, 0, NI_D, 0, NI_F], None)]
+
+
+def piecewise(ref, t):
+    """X(t) of a characteristic in pieces, the way LinTabulky.cpp computes it."""
+    scale, pieces = ref
+    t = np.asarray(t, dtype=float)
+    x = np.full(t.shape, np.nan)
+    done = np.zeros(t.shape, dtype=bool)
+    for lo, hi, c, ex in pieces:
+        m = (~done) & (t >= lo) & (t <= hi)
+        tm = t[m]
+        v = np.zeros(tm.shape)
+        for ci in reversed(c):
+            v = v * tm + ci
+        if ex is not None:
+            v = v + ex[0] * np.exp(ex[1] * (tm - ex[2]) ** 2)
+        x[m] = scale * v
+        done |= m
+    return x
+
+
 # ---- The ranges ---------------------------------------------------------------
-# code: (name, X(t) in transmitter units, span (start X, end X, start Y, end Y),
-#        accuracy range in degC (low, high), range the standard defines, limit)
-# high = None: the lower of the top of the standard and the temperature at end X.
+
 
 def tc(kind):
     return lambda t: its90_mv(kind, t) / 1000.0
 
 
+class Range:
+    def __init__(self, name, x_of_t, span, standard, targets, reference, accept=None, thermocouple=True):
+        self.name = name
+        self.thermocouple = thermocouple
+        self.x_of_t = x_of_t          # the characteristic the table is fitted to
+        self.span = span              # start X, end X, start Y, end Y
+        self.standard = standard      # degC range where the standard defines X(t)
+        self.targets = targets        # [(from degC, to degC, max error degC)], checked here
+        self.reference = reference    # (scale, pieces): X(t) as the program carries it
+        # What the program accepts of a table that is not ours: the standard
+        # reproduced within these errors (the targets unless given).
+        self.accept = accept if accept is not None else targets
+
+
+def pt(r0, span):
+    return Range(f"Pt{r0}", lambda t: pt_resistance(t, r0), span, (-200, 850),
+                 [(-200, 850, 0.02)], (float(r0), PT_PIECES), [(-200, 850, 0.05)], thermocouple=False)
+
+
+def ni(r0, span):
+    return Range(f"Ni{r0}", lambda t: ni_resistance(t, r0), span, (-60, 250),
+                 [(-60, 250, 0.02)], (float(r0), NI_PIECES), [(-60, 250, 0.05)], thermocouple=False)
+
+
+def thermocouple(kind, span, targets):
+    lo, hi = min(a for a, _, _ in targets), max(b for _, b, _ in targets)
+    return Range(kind, tc(kind), span, its90_range(kind), targets, (1e-3, its90_pieces(kind, lo, hi)))
+
+
+# Advertised spans as the input-range descriptions give them ("Thermocouple
+# "J" (-200 to 1000 degC)", B "with Linearization from 50 degC").
 RANGES = {
-    12: ("Pt500", lambda t: pt_resistance(t, 500), (92.6, 1953.9, -202, 852), (-200, 850), (-200, 850), 0.02),
-    13: ("Pt1000", lambda t: pt_resistance(t, 1000), (184.3, 3907.7, -202, 852), (-200, 850), (-200, 850), 0.02),
-    14: ("Ni100", lambda t: ni_resistance(t, 100), (69.40000153, 289.5, -60.26421356, 250.2838287), (-60, 250), (-60, 250), 0.02),
-    15: ("Ni1000", lambda t: ni_resistance(t, 1000), (694, 2895, -60.2642134, 250.2835691), (-60, 250), (-60, 250), 0.02),
-    51: ("J", tc("J"), (-0.011, 0.06898, -215, 1205), (-100, None), its90_range("J"), 0.5),
-    52: ("K", tc("K"), (-0.011, 0.054819, -272, 1310), (-100, None), its90_range("K"), 0.5),
-    53: ("N", tc("N"), (-0.008, 0.047513, -201, 1320), (-100, None), its90_range("N"), 0.5),
-    54: ("R", tc("R"), (-0.002, 0.02023, -55, 1710), (0, None), its90_range("R"), 0.5),
-    55: ("S", tc("S"), (-0.0017, 0.017947, -55, 1710), (0, None), its90_range("S"), 0.5),
-    56: ("T", tc("T"), (-0.009, 0.020872, -275, 410), (-100, None), its90_range("T"), 0.5),
-    57: ("B", tc("B"), (-0.0017, 0.013706, -1, 1820), (400, None), its90_range("B"), 0.5),
-    58: ("E", tc("E"), (-0.011, 0.061017, -272, 1310), (-100, None), its90_range("E"), 0.5),
-    59: ("L", lambda t: l_mv(t) / 1000.0, (-0.011, 0.05243, -205, 905), (-100, None), (-200, 900), 0.5),
+    12: pt(500, (92.6, 1953.9, -202, 852)),
+    13: pt(1000, (184.3, 3907.7, -202, 852)),
+    14: ni(100, (69.40000153, 289.5, -60.26421356, 250.2838287)),
+    15: ni(1000, (694, 2895, -60.2642134, 250.2835691)),
+    51: thermocouple("J", (-0.011, 0.06898, -215, 1205), [(-200, 1000, 0.8)]),
+    52: thermocouple("K", (-0.011, 0.054819, -272, 1310), [(-200, 1300, 0.8)]),
+    53: thermocouple("N", (-0.008, 0.047513, -201, 1320), [(-200, 1300, 0.8)]),
+    54: thermocouple("R", (-0.002, 0.02023, -55, 1710), [(-50, 1700, 0.8)]),
+    55: thermocouple("S", (-0.0017, 0.017947, -55, 1710), [(-50, 1700, 0.8)]),
+    56: thermocouple("T", (-0.009, 0.020872, -275, 410), [(-250, 400, 0.8)]),
+    57: thermocouple("B", (-0.0017, 0.013706, -1, 1820), [(50, 1800, 4.0), (400, 1800, 1.2)]),
+    58: thermocouple("E", (-0.011, 0.061017, -272, 1310), [(-200, 800, 0.8)]),
+    59: Range("L", lambda t: l_mv(t) / 1000.0, (-0.011, 0.05243, -205, 905), (-200, 900),
+              [(-200, 900, 0.8)], (1e-3, l_pieces())),
 }
 
 # The factory Pt100 table (code 11), to validate the evaluation.
@@ -190,115 +317,222 @@ PT100_TABLE = [
     (1.90933e-06, -9.89652e-06, 2.549892998, -257.8547934),
 ]
 
-GRID_STEP = 0.01  # degC, for fitting and for the error figures
+GRID_STEP = 0.01      # degC, for the error figures and the resistance-thermometer fit
+FIT_STEP = 0.1        # degC, for the thermocouple fit
+SEGMENT_WEIGHT = 0.01  # weight of the segments' own largest errors in the minimax
 
 
-def invert(x_of_t, x, lo, hi):
-    """Temperature in [lo, hi] at which the (increasing) characteristic is x."""
-    for _ in range(200):
-        mid = 0.5 * (lo + hi)
-        if x_of_t(np.array([mid]))[0] < x:
-            lo = mid
-        else:
-            hi = mid
-    return 0.5 * (lo + hi)
+def segment_of(table_span, x):
+    """0-based segment of each X, by the transmitter's rule."""
+    x0, x1 = table_span[0], table_span[1]
+    w = (x1 - x0) / 8
+    x = np.asarray(x, dtype=float)
+    s = np.full(x.shape, 7)
+    for d in range(7, 0, -1):
+        s = np.where(x <= x0 + w * d, d - 1, s)
+    return s
 
 
 def evaluate(table, x):
-    """Y of a table at X, as the transmitter computes it: the segment by X,
-    then a3 X^3 + a2 X^2 + a1 X + a0."""
+    """Y of a table at X, as the transmitter computes it."""
     x = np.asarray(x, dtype=float)
-    x0, x1 = table[0][0], table[0][1]
-    w = (x1 - x0) / 8
-    s = np.clip(np.floor((x - x0) / w).astype(int), 0, 7) + 1
-    c = np.array(table[1:])[s - 1]
+    c = np.array(table[1:])[segment_of(table[0], x)]
     return ((c[:, 0] * x + c[:, 1]) * x + c[:, 2]) * x + c[:, 3]
 
 
-def fit_segment(x, y, lo, hi):
-    """Least-squares cubic y(x), returned as exact-as-possible doubles of the
-    monomial form in X itself. The fit runs in u = (x - centre) / half-width
-    for conditioning; the conversion to powers of X is done in exact
+def to_monomials(b, lo, hi):
+    """Cubic sum b_k u^k, u = (X - centre) / half-width of lo..hi, as the
+    doubles a3, a2, a1, a0 of powers of X itself: converted in exact
     rationals and rounded once."""
     c = 0.5 * (lo + hi)
     h = 0.5 * (hi - lo)
-    u = (x - c) / h
-    v = np.vander(u, 4)  # u^3, u^2, u, 1
-    b, *_ = np.linalg.lstsq(v, y, rcond=None)
-    b3, b2, b1, b0 = (Fraction(float(q)) for q in b)
     fc, fh = Fraction(c), Fraction(h)
-    # y = sum b_k ((X - c)/h)^k, expanded in powers of X.
     p = [Fraction(0)] * 4  # p[k]: coefficient of X^k
-    for k, bk in enumerate((b0, b1, b2, b3)):
+    for k, bk in enumerate(Fraction(float(q)) for q in b):
         for j in range(k + 1):
             p[j] += bk * comb(k, j) * (-fc) ** (k - j) / fh ** k
     return [float(p[3]), float(p[2]), float(p[1]), float(p[0])]
 
 
-def accuracy_range(code):
-    name, x_of_t, span, (lo, hi), (slo, shi), _ = RANGES[code]
-    if hi is None:
-        t_end = invert(x_of_t, span[1], slo, shi) if x_of_t(np.array([shi]))[0] > span[1] else shi
-        hi = min(shi, t_end)
-    return lo, hi
+def basis(x, lo, hi):
+    """1, u, u^2, u^3 with u = (X - centre) / half-width of the segment lo..hi."""
+    u = (x - 0.5 * (lo + hi)) / (0.5 * (hi - lo))
+    return np.vander(u, 4, increasing=True)
 
 
-def build_table(code):
-    name, x_of_t, span, _, _, _ = RANGES[code]
-    lo, hi = accuracy_range(code)
-    t = np.arange(lo, hi + GRID_STEP / 2, GRID_STEP)
-    x = x_of_t(t)
+def bounds(span, s):
     x0, x1 = span[0], span[1]
     w = (x1 - x0) / 8
-    rows = [None] * 8
-    borrowed = []
+    return x0 + s * w, x0 + (s + 1) * w
+
+
+# ---- Resistance thermometers: each segment on its own -------------------------
+
+
+def fit_segment_ls(x, y, lo, hi):
+    b, *_ = np.linalg.lstsq(np.vander((x - 0.5 * (lo + hi)) / (0.5 * (hi - lo)), 4), y, rcond=None)
+    return to_monomials(b[::-1], lo, hi)
+
+
+def build_rtd_table(rng):
+    lo, hi = rng.standard
+    t = np.arange(lo, hi + GRID_STEP / 2, GRID_STEP)
+    x = rng.x_of_t(t)
+    rows = []
     for s in range(8):
-        a, b = x0 + s * w, x0 + (s + 1) * w
+        a, b = bounds(rng.span, s)
         m = (x >= a) & (x <= b)
-        if m.sum() >= 50:
-            rows[s] = fit_segment(x[m], t[m], a, b)
-    # Segments without points continue the cubic of their nearest fitted neighbour.
-    for s in range(8):
-        if rows[s] is None:
-            near = min((k for k in range(8) if rows[k] is not None), key=lambda k: abs(k - s))
-            rows[s] = list(rows[near])
-            borrowed.append((s + 1, near + 1))
-    return [span] + rows, borrowed
+        rows.append(fit_segment_ls(x[m], t[m], a, b))
+    return [rng.span] + rows
+
+
+# ---- Thermocouples: value-continuous minimax over the advertised span ----------
+
+
+def lp_minimise(f, g, h, iterations=150, tol=1e-8):
+    """min f.y subject to g y <= h: a primal-dual interior-point method with
+    Mehrotra's predictor-corrector steps (dense; the problems here have a few
+    dozen unknowns and some ten thousand constraints)."""
+    m, n = g.shape
+    y = np.zeros(n)
+    s = np.maximum(h - g @ y, 1.0)
+    lam = np.ones(m)
+    for _ in range(iterations):
+        rd = g.T @ lam + f
+        rp = g @ y + s - h
+        gap = s @ lam
+        if (np.linalg.norm(rp) <= tol * (1 + np.linalg.norm(h)) and np.linalg.norm(rd) <= tol * (1 + np.linalg.norm(f))
+                and gap <= tol * max(1.0, abs(f @ y))):
+            break
+        mu = gap / m
+        d = lam / s
+        k = g.T @ (g * d[:, None])
+
+        def direction(rc):
+            dy = np.linalg.lstsq(k, -rd - g.T @ (d * rp - rc / s), rcond=None)[0]
+            dlam = d * (g @ dy + rp - rc / lam)
+            return dy, (-rc - s * dlam) / lam, dlam
+
+        def longest(ds, dlam):
+            a = 1.0
+            for v, dv in ((s, ds), (lam, dlam)):
+                neg = dv < 0
+                if neg.any():
+                    a = min(a, float(np.min(-v[neg] / dv[neg])))
+            return a
+
+        dy, ds, dlam = direction(s * lam)
+        a = longest(ds, dlam)
+        sigma = (((s + a * ds) @ (lam + a * dlam)) / m / mu) ** 3
+        dy, ds, dlam = direction(s * lam + ds * dlam - sigma * mu)
+        a = min(1.0, 0.99 * longest(ds, dlam))
+        y += a * dy
+        s += a * ds
+        lam += a * dlam
+    return y
+
+
+def point_weights(rng, t):
+    """1 / the tightest target that applies at each temperature."""
+    limit = np.full(t.shape, np.inf)
+    for lo, hi, err in rng.targets:
+        limit = np.where((t >= lo) & (t <= hi), np.minimum(limit, err), limit)
+    return 1.0 / limit
+
+
+def build_thermocouple_table(rng):
+    lo = min(a for a, _, _ in rng.targets)
+    hi = max(b for _, b, _ in rng.targets)
+    t = np.arange(lo, hi + FIT_STEP / 2, FIT_STEP)
+    t = t[t <= hi]
+    x = rng.x_of_t(t)
+    seg = segment_of(rng.span, x)
+    used = sorted(set(seg.tolist()))
+    assert used == list(range(used[0], used[-1] + 1)), "the advertised span must cover neighbouring segments"
+    n_seg = len(used)
+    col = {s: 4 * i for i, s in enumerate(used)}
+
+    # Local coefficients b (4 per used segment); joins: segment j at u = 1
+    # equals segment j + 1 at u = -1. Parametrise the joined ones by a basis
+    # of the null space of the join conditions.
+    a = np.zeros((len(t), 4 * n_seg))
+    for s in used:
+        m = seg == s
+        a[np.nonzero(m)[0], col[s]:col[s] + 4] = basis(x[m], *bounds(rng.span, s))
+    joins = np.zeros((n_seg - 1, 4 * n_seg))
+    for i in range(n_seg - 1):
+        joins[i, 4 * i:4 * i + 4] = [1, 1, 1, 1]
+        joins[i, 4 * i + 4:4 * i + 8] = [-1, 1, -1, 1]
+    null = np.linalg.svd(joins)[2][n_seg - 1:].T
+    mz = a @ null * point_weights(rng, t)[:, None]
+    tw = t * point_weights(rng, t)
+
+    # Unknowns: z, the overall largest weighted error E, each segment's e_s.
+    # Minimise E + SEGMENT_WEIGHT * sum e_s with |weighted error| <= e_s <= E.
+    nz = mz.shape[1]
+    owner = np.zeros((len(t), n_seg))
+    owner[np.arange(len(t)), [used.index(s) for s in seg]] = 1
+    g = np.block([
+        [mz, np.zeros((len(t), 1)), -owner],
+        [-mz, np.zeros((len(t), 1)), -owner],
+        [np.zeros((n_seg, nz)), -np.ones((n_seg, 1)), np.eye(n_seg)],
+    ])
+    h = np.concatenate([tw, -tw, np.zeros(n_seg)])
+    f = np.concatenate([np.zeros(nz), [1.0], np.full(n_seg, SEGMENT_WEIGHT)])
+    b = null @ lp_minimise(f, g, h)[:nz]
+
+    rows = [None] * 8
+    for s in used:
+        rows[s] = to_monomials(b[col[s]:col[s] + 4], *bounds(rng.span, s))
+    filled = []
+    # Segments beyond the advertised span, outward from it.
+    for s in list(range(used[-1] + 1, 8)) + list(range(used[0] - 1, -1, -1)):
+        near = s - 1 if s > used[-1] else s + 1
+        rows[s], how = continue_segment(rng, s, rows[near], upper_side=s > used[-1])
+        filled.append((s + 1, how))
+    return [rng.span] + rows, filled
+
+
+def continue_segment(rng, s, neighbour, upper_side):
+    """A segment outside the advertised span: least squares on the standard
+    inside it, equal to the neighbour's cubic at their join; or the
+    neighbour's cubic itself where the standard has no point in it."""
+    lo, hi = bounds(rng.span, s)
+    t = np.arange(rng.standard[0], rng.standard[1] + GRID_STEP / 2, GRID_STEP)
+    t = t[t <= rng.standard[1]]
+    x = rng.x_of_t(t)
+    m = (x >= lo) & (x <= hi)
+    if m.sum() < 50:
+        return list(neighbour), "continues its neighbour's cubic"
+    xj = lo if upper_side else hi
+    yj = ((neighbour[0] * xj + neighbour[1]) * xj + neighbour[2]) * xj + neighbour[3]
+    # b0 + b1 u + b2 u^2 + b3 u^3 with the value yj at u = -1 (or +1).
+    sign = -1.0 if upper_side else 1.0
+    v = basis(x[m], lo, hi)
+    free = v[:, 1:] - v[:, :1] * np.array([sign, sign ** 2, sign ** 3])
+    c, *_ = np.linalg.lstsq(free, t[m] - yj, rcond=None)
+    b = [yj - c[0] * sign - c[1] * sign ** 2 - c[2] * sign ** 3, *c]
+    t_in = t[m]
+    return to_monomials(b, lo, hi), f"least squares on the standard, {t_in[0]:.0f}..{t_in[-1]:.0f} degC"
+
+
+# ---- Figures ------------------------------------------------------------------
 
 
 def max_error(table, x_of_t, lo, hi):
     t = np.arange(lo, hi + GRID_STEP / 2, GRID_STEP)
-    t = t[t <= hi]
+    t = np.append(t[t < hi], hi)
     err = evaluate(table, x_of_t(t)) - t
     i = int(np.argmax(np.abs(err)))
+    if not np.isfinite(err[i]) or np.isnan(err).any():
+        return np.inf, t[i]
     return abs(err[i]), t[i]
 
 
-def error_figures(code, table):
-    """(accuracy range, its max error and where) and (whole-span range, max
-    error and where) of a generated table."""
-    name, x_of_t, span, _, (slo, shi), _ = RANGES[code]
-    lo, hi = accuracy_range(code)
-    # The whole span, limited to where the standard defines the characteristic.
-    t_lo = slo if x_of_t(np.array([slo]))[0] >= span[0] else invert(x_of_t, span[0], slo, shi)
-    if code == 57:
-        t_lo = slo  # B is not monotonic near 0 degC; take its whole range
-    t_hi = shi if x_of_t(np.array([shi]))[0] <= span[1] else invert(x_of_t, span[1], slo, shi)
-    if code == 59:
-        pts = lambda a, b: [(tk, ek) for tk, ek in zip(L_POINTS_T, L_POINTS_MV) if a <= tk <= b]
-        def at_points(a, b):
-            e = [(abs(evaluate(table, [ek / 1000.0])[0] - tk), tk) for tk, ek in pts(a, b) if span[0] <= ek / 1000.0 <= span[1]]
-            return max(e)
-        return (lo, hi, *at_points(lo, hi)), (t_lo, t_hi, *at_points(-1e9, 1e9))
-    return (lo, hi, *max_error(table, x_of_t, lo, hi)), (t_lo, t_hi, *max_error(table, x_of_t, t_lo, t_hi))
-
-
-def joins(table):
-    x0, x1 = table[0][0], table[0][1]
-    w = (x1 - x0) / 8
+def join_step(table):
     worst = 0.0
     for s in range(1, 8):
-        xj = x0 + s * w
+        xj = bounds(table[0], s)[0]
         a, b = table[s], table[s + 1]
         ya = ((a[0] * xj + a[1]) * xj + a[2]) * xj + a[3]
         yb = ((b[0] * xj + b[1]) * xj + b[2]) * xj + b[3]
@@ -306,19 +540,81 @@ def joins(table):
     return worst
 
 
+def single_precision(table):
+    """The table as a transmitter holds it (single-precision floats)."""
+    return [tuple(float(np.float32(v)) for v in row) for row in table]
+
+
+JOIN_LIMIT = 0.001  # degC, for the value-continuous thermocouple tables
+
+
+# ---- Output -------------------------------------------------------------------
+
+
+def g17(v):
+    return "%.17g" % v
+
+
+def short(v):
+    """The shortest text that reads back as the same double."""
+    v = float(v)
+    return str(int(v)) if v.is_integer() and abs(v) < 1e15 else repr(v)
+
+
 def write_inc(tables):
     lines = [
         "// Generated by tools/gen_lintables.py; do not edit by hand (rerun the",
-        "// script instead). Segment coefficients a3, a2, a1, a0 of segments 1..8",
-        "// of the factory tables fitted to the standard sensor characteristics;",
-        "// the spans (row 0) live in LinTabulky.cpp.",
+        "// script instead).",
         "",
+        "// Segment coefficients a3, a2, a1, a0 of segments 1..8 of the factory",
+        "// tables fitted to the standard sensor characteristics; the spans (row 0)",
+        "// live in LinTabulky.cpp.",
+        "const TSegments kGenerated[] = {",
     ]
     for code, table in tables.items():
-        lines.append(f"{{{code}, {{{{ // {RANGES[code][0]}")
+        lines.append(f"{{{code}, {{{{ // {RANGES[code].name}")
         for row in table[1:]:
-            lines.append("    {" + ", ".join("%.17g" % v for v in row) + "},")
+            lines.append("    {" + ", ".join(g17(v) for v in row) + "},")
         lines.append("}}},")
+    lines += [
+        "};",
+        "",
+        "// The standard characteristics the tables follow, X of the temperature",
+        "// t in degC: scale x (sum C[i] t^i + ExpA0 exp(ExpA1 (t - ExpA2)^2)) on",
+        "// the first piece with TMin <= t <= TMax (ExpA0 0: no such term).",
+        "// Carrying the standards' own polynomials keeps this short and exact,",
+        "// where a table of points would need thousands of them to judge a table",
+        "// between its points as well. The thermocouples' pieces are the ITS-90",
+        "// reference functions (NIST Monograph 175) in mV, as published; those of",
+        "// L are ITS-90 J plus a natural cubic spline through the DIN 43710",
+        "// table's differences from J, summed per table interval; the resistance",
+        "// thermometers' are IEC 60751 (Pt) and DIN 43760 (Ni) relative to R0.",
+        "const TRefPiece kRefPieces[] = {",
+    ]
+    first = {}
+    n = 0
+    for code in tables:
+        rng = RANGES[code]
+        first[code] = n
+        lines.append(f"    // {rng.name}")
+        for lo, hi, c, ex in rng.reference[1]:
+            exs = ", 0, 0, 0" if ex is None else ", " + ", ".join(short(v) for v in ex)
+            lines.append(f"    {{{short(lo)}, {short(hi)}, {{{', '.join(short(v) for v in c)}}}{exs}}},")
+            n += 1
+    lines += [
+        "};",
+        "",
+        "// Per range: its pieces, the scale to the transmitter's units (V or ohm),",
+        "// and the largest errors over the advertised span with which a table",
+        "// still counts as the factory one (from, to degC, max error degC).",
+        "const TStdReference kStdReferences[] = {",
+    ]
+    for code in tables:
+        rng = RANGES[code]
+        acc = ", ".join(f"{{{short(a)}, {short(b)}, {short(e)}}}" for a, b, e in rng.accept)
+        lines.append(f"    {{{code}, {first[code]}, {len(rng.reference[1])}, {short(rng.reference[0])}, "
+                     f"{len(rng.accept)}, {{{acc}}}}}, // {rng.name}")
+    lines.append("};")
     with open(OUTPUT, "w") as f:
         f.write("\n".join(lines) + "\n")
 
@@ -336,23 +632,54 @@ def main():
         print("  FAILED: the evaluation does not reproduce the known 0.017 degC")
 
     tables = {}
-    print(f"{'code':>4} {'sensor':<7} {'accuracy range degC':>22} {'max err':>8} {'at':>9}   "
-          f"{'whole span degC':>22} {'max err':>8} {'at':>9}  {'joins':>7}  limit")
-    for code in RANGES:
-        table, borrowed = build_table(code)
+    print(f"{'code':>4} {'sensor':<7} {'span degC':>14} {'max err':>8} {'at':>9} {'limit':>6}"
+          f" {'single':>8}  {'joins':>9}")
+    for code, rng in RANGES.items():
+        tc_range = rng.thermocouple
+        if tc_range:
+            table, filled = build_thermocouple_table(rng)
+        else:
+            table, filled = build_rtd_table(rng), []
         tables[code] = table
-        (alo, ahi, aerr, aat), (wlo, whi, werr, wat) = error_figures(code, table)
-        limit = RANGES[code][5]
-        mark = "ok" if aerr <= limit else "FAILED"
-        ok &= aerr <= limit
-        print(f"{code:>4} {RANGES[code][0]:<7} {alo:>10.2f}..{ahi:<10.2f} {aerr:>8.4f} {aat:>9.2f}   "
-              f"{wlo:>10.2f}..{whi:<10.2f} {werr:>8.4f} {wat:>9.2f}  {joins(table):>7.4f}  {limit} {mark}")
-        for s, near in borrowed:
-            print(f"{'':>13}segment {s} has no point in the accuracy range: continues segment {near}")
+
+        # The characteristic carried into the program must be the one fitted.
+        t = np.arange(rng.standard[0], rng.standard[1] + 0.05, 0.1)
+        t = t[(t >= min(a for a, _, _ in rng.accept)) & (t <= max(b for _, b, _ in rng.accept))]
+        diff = np.max(np.abs(piecewise(rng.reference, t) - rng.x_of_t(t)) / np.abs(rng.x_of_t(t)).max())
+        if not diff < 1e-12:
+            ok = False
+            print(f"  FAILED: the characteristic written for {code} differs from the fitted one by {diff:.3g}")
+
+        step = join_step(table)
+        joins_ok = step < JOIN_LIMIT or not tc_range
+        ok &= joins_ok
+        for i, (lo, hi, limit) in enumerate(rng.targets):
+            x_of_t = lambda t: piecewise(rng.reference, t)
+            err, at = max_error(table, x_of_t, lo, hi)
+            err32, _ = max_error(single_precision(table), x_of_t, lo, hi)
+            mark = "ok" if err <= limit else "FAILED"
+            ok &= err <= limit
+            head = f"{code:>4} {rng.name:<7}" if i == 0 else " " * 12
+            tail = f"  {step:>9.2e}{'' if joins_ok else ' FAILED'}" if i == 0 else ""
+            print(f"{head} {lo:>6.0f}..{hi:<6.0f} {err:>8.4f} {at:>9.2f} {limit:>6} {err32:>8.4f}{tail}  {mark}")
+        if code == 59:
+            errs = [(abs(evaluate(table, [mv / 1000.0])[0] - tk), tk) for tk, mv in zip(L_POINTS_T, L_POINTS_MV)]
+            err, at = max(errs)
+            mark = "ok" if err <= rng.targets[0][2] else "FAILED"
+            ok &= err <= rng.targets[0][2]
+            print(f"{'':>12} at the DIN 43710 points {err:>8.4f} {at:>9.2f} {rng.targets[0][2]:>6}  {'':>19}  {mark}")
+        for s, how in filled:
+            print(f"{'':>12} segment {s} lies beyond the advertised span: {how}")
+    print("max err: largest |table - standard| over the span on a 0.01 degC grid; single: the same with the"
+          " coefficients rounded to single precision, as a transmitter holds them; joins: largest step between"
+          " neighbouring segments")
+    if not ok:
+        print("a target was missed; nothing written")
+        return 1
     if not args.check:
         write_inc(tables)
         print(f"written {os.path.relpath(OUTPUT, ROOT)}")
-    return 0 if ok else 1
+    return 0
 
 
 if __name__ == "__main__":

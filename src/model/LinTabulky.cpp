@@ -83,6 +83,24 @@ struct TSegments {
     } S;
 };
 
+// A piece of a standard characteristic: on TMin <= t <= TMax (degC),
+// X = scale x (sum C[i] t^i + ExpA0 exp(ExpA1 (t - ExpA2)^2)).
+struct TRefPiece {
+    double TMin, TMax;
+    double C[15];
+    double ExpA0, ExpA1, ExpA2;
+};
+
+// The standard characteristic of a range with a generated table, and how
+// closely a table must follow it to count as the factory one.
+struct TStdReference {
+    uint8_t Code;
+    int FirstPiece, PieceCount; // in kRefPieces
+    double Scale;               // to the transmitter's units, V or ohm
+    int AccuracyCount;
+    TStdAccuracy Accuracy[2];
+};
+
 // Pt100 (-200 to 850 degC), the factory's own fit.
 const TSegments kPt100 = {11, {{
     {-7.69177e-06, 0.002751376, 2.218552439, -241.9873493},
@@ -95,11 +113,10 @@ const TSegments kPt100 = {11, {{
     {1.90933e-06, -9.89652e-06, 2.549892998, -257.8547934},
 }}};
 
-// Pt500, Pt1000, Ni100, Ni1000 and the thermocouples: fitted to the standard
-// characteristics by tools/gen_lintables.py.
-const TSegments kGenerated[] = {
+// Pt500, Pt1000, Ni100, Ni1000 and the thermocouples: segments fitted to the
+// standard characteristics by tools/gen_lintables.py (kGenerated), and those
+// characteristics (kRefPieces, kStdReferences).
 #include "model/LinTabulkyGen.inc"
-};
 
 // Thermocouple cold-junction polynomials A, B, C, D.
 struct TPoly {
@@ -151,6 +168,14 @@ std::vector<TStdLinEntry> BuildEntries()
         entries.push_back(e);
     }
     return entries;
+}
+
+const TStdReference* StdReference(uint8_t code)
+{
+    for (const TStdReference& r : kStdReferences)
+        if (r.Code == code)
+            return &r;
+    return nullptr;
 }
 
 const std::vector<TStdLinEntry>& Entries()
@@ -226,14 +251,15 @@ void StdLinTableToLinPom(uint8_t code)
 bool IsStdLinTableInConfig(uint8_t code)
 {
     SelectStdLinTable(code);
-    for (int s = 0; s < 9; ++s)
+    const bool fitted = StdReference(code) != nullptr;
+    for (int s = 0; s < (fitted ? 1 : 9); ++s)
         for (int k = 0; k < 4; ++k)
             if (!SameAsFactory(ConfigRecord.LinCoef[k][s], StdLinWork.Table[s][3 - k]))
                 return false;
     for (int k = 0; k < 4; ++k)
         if (!SameAsFactory(ConfigRecord.CjPoly[k], StdLinWork.CjPoly[3 - k]))
             return false;
-    return true;
+    return !fitted || StdTableFollowsStandard(code, ConfigRecord.LinCoef);
 }
 
 double StdTableStartX(uint8_t code)
@@ -246,4 +272,59 @@ double StdTableEndX(uint8_t code)
 {
     SelectStdLinTable(code);
     return StdLinWork.Table[0][1];
+}
+
+double LinTableY(const double (&linCoef)[4][9], double x)
+{
+    const double startX = linCoef[3][0], endX = linCoef[2][0];
+    const double w = (endX - startX) / 8;
+    int s = 1;
+    while (s < 8 && !(startX + w * s >= x))
+        ++s;
+    return ((linCoef[3][s] * x + linCoef[2][s]) * x + linCoef[1][s]) * x + linCoef[0][s];
+}
+
+bool StdCharacteristicX(uint8_t code, double t, double& x)
+{
+    const TStdReference* r = StdReference(code);
+    if (!r)
+        return false;
+    for (int i = r->FirstPiece; i < r->FirstPiece + r->PieceCount; ++i) {
+        const TRefPiece& p = kRefPieces[i];
+        if (!(p.TMin <= t && t <= p.TMax))
+            continue;
+        double v = 0;
+        for (int k = 14; k >= 0; --k)
+            v = v * t + p.C[k];
+        if (p.ExpA0 != 0)
+            v += p.ExpA0 * std::exp(p.ExpA1 * (t - p.ExpA2) * (t - p.ExpA2));
+        x = r->Scale * v;
+        return true;
+    }
+    return false;
+}
+
+bool StdTableFollowsStandard(uint8_t code, const double (&linCoef)[4][9])
+{
+    const TStdReference* r = StdReference(code);
+    if (!r)
+        return false;
+    // A table follows its standard when its error stays within the accuracy
+    // everywhere in the span; the error curves of eight cubics against a
+    // standard change little over a quarter of a degree.
+    constexpr double kStep = 0.25;
+    for (int a = 0; a < r->AccuracyCount; ++a) {
+        const TStdAccuracy& acc = r->Accuracy[a];
+        const int steps = int(std::ceil((acc.TTo - acc.TFrom) / kStep));
+        for (int i = 0; i <= steps; ++i) {
+            const double t = i == steps ? acc.TTo : acc.TFrom + i * kStep;
+            double x;
+            if (!StdCharacteristicX(code, t, x))
+                return false;
+            // Written so that a table holding NaN fails.
+            if (!(std::fabs(LinTableY(linCoef, x) - t) <= acc.MaxError))
+                return false;
+        }
+    }
+    return true;
 }

@@ -54,11 +54,40 @@ void SelectStdLinTable(uint8_t code);
 void StdLinTableToConfig(uint8_t code);
 // The same into the linearisation working record LinPom.
 void StdLinTableToLinPom(uint8_t code);
-// Selects, then tells whether all 36 table values and the 4 polynomial values
-// of ConfigRecord equal the factory ones within a relative 1e-6 (a factory 0
-// must be matched exactly).
+// Selects, then tells whether ConfigRecord holds the factory linearisation of
+// the code. The values are compared within a relative 1e-6 (a factory 0 must
+// be matched exactly): all 36 table values and the 4 polynomial values; for
+// a code whose segments we fit ourselves (a resistance thermometer or a
+// thermocouple), the span row and the polynomial, while the segments must
+// reproduce the standard characteristic over the range's advertised span
+// (StdTableFollowsStandard), since a transmitter set up elsewhere carries
+// the maker's own fit, which cannot equal ours.
 bool IsStdLinTableInConfig(uint8_t code);
 // Start X and end X of the code's factory table (its input span); like the
 // routines above they leave the code's table selected in StdLinWork.
 double StdTableStartX(uint8_t code);
 double StdTableEndX(uint8_t code);
+
+// Y of a table held by degree, as in ConfigRecord.LinCoef (row 0 the span),
+// at X, as the transmitter computes it: X belongs to the first segment d
+// (1..7) with start X + d w >= X, else to segment 8 (so a join belongs to the
+// segment below it, X below the span to segment 1 and X above it to segment
+// 8); Y = a3 X^3 + a2 X^2 + a1 X + a0 with X itself.
+double LinTableY(const double (&linCoef)[4][9], double x);
+
+// A temperature span (degC) and the largest error a table may have over it.
+struct TStdAccuracy {
+    double TFrom, TTo, MaxError;
+};
+
+// For a code whose segments are fitted to a standard characteristic (12-15,
+// 51-59): X (V or ohm) of the standard at the temperature t (degC), and
+// true; false for any other code or a t the standard does not define.
+bool StdCharacteristicX(uint8_t code, double t, double& x);
+
+// Whether the segments of a table held by degree reproduce the code's
+// standard characteristic over its advertised span within the code's
+// accuracy (0.05 degC for the resistance thermometers, 0.8 degC for the
+// thermocouples, for B 4 degC from 50 degC and 1.2 degC from 400 degC),
+// checked every 0.25 degC. False for a code without a standard characteristic.
+bool StdTableFollowsStandard(uint8_t code, const double (&linCoef)[4][9]);

@@ -757,3 +757,35 @@ TEST_F(TransferEndToEnd, CommandsAskOrRefuseBeforeAnythingIsSent)
 }
 
 } // namespace
+
+TEST_F(TransferEndToEnd, AThermocoupleTableSetUpElsewhereIsKeptWhileItFollowsTheStandard)
+{
+    // Not our coefficients, as in a transmitter the maker set up: each
+    // segment 0.01 degC higher; then one segment 2 degC off.
+    for (const double offset : {0.01, 2.0}) {
+        TSimProfile profile = SimProfileFw191();
+        profile.RangeCode = 51; // thermocouple J
+        profile.ConnCode = 6;
+        Start(profile);
+        Sim().Params().SetFloat(55, 1.0); // the range's display scale
+        for (int row = 1; row <= 8; ++row) {
+            std::array<double, 4> segment = Sim().Params().Floats(50, row);
+            segment[0] += row == 5 ? offset : 0.01;
+            Sim().Params().SetFloats(50, row, segment);
+        }
+        MessageBoxScript boxes;
+        if (offset > 1)
+            boxes.Answer(mrOk);
+        Read();
+        ASSERT_EQ(ConfigRecord.RangeCode, 51);
+        const std::array<double, 4> held = Sim().Params().Floats(50, 5);
+        if (offset < 1) {
+            EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join("\n").toStdString();
+            EXPECT_WIRE(ConfigRecord.LinCoef[0][5], held[0]);
+        } else {
+            ASSERT_EQ(boxes.Texts().size(), 1);
+            EXPECT_TRUE(boxes.Texts()[0].startsWith("Attention! Linearization table")) << boxes.Texts()[0].toStdString();
+            EXPECT_NEAR(ConfigRecord.LinCoef[0][5], held[0] - 2, 0.02); // ours put in its place
+        }
+    }
+}

@@ -5,19 +5,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <string>
 
 namespace {
-
-// Y of the table held in the record at X, as the transmitter computes it:
-// the segment by X over eight equal widths, then the cubic in X itself.
-double TableY(const double (&c)[4][9], double x)
-{
-    const double startX = c[3][0], endX = c[2][0];
-    const double w = (endX - startX) / 8;
-    int s = int(std::floor((x - startX) / w)) + 1;
-    s = s < 1 ? 1 : (s > 8 ? 8 : s);
-    return ((c[3][s] * x + c[2][s]) * x + c[1][s]) * x + c[0][s];
-}
 
 void ExpectIdentitySegments(const double (&c)[4][9])
 {
@@ -101,8 +92,8 @@ TEST(StdLinTableToConfig, Pt100SegmentsAsTheFactoryGaveThem)
     EXPECT_EQ(c[0][1], -241.9873493);
     EXPECT_EQ(c[3][1], -7.69177e-06);
     EXPECT_EQ(c[1][8], 2.549892998);
-    EXPECT_NEAR(TableY(c, 100), 0.00137, 5e-6);
-    EXPECT_NEAR(TableY(c, 138.5055), 99.995, 5e-4);
+    EXPECT_NEAR(LinTableY(c, 100), 0.00137, 5e-6);
+    EXPECT_NEAR(LinTableY(c, 138.5055), 99.995, 5e-4);
     for (double p : ConfigRecord.CjPoly)
         EXPECT_EQ(p, 0);
 }
@@ -146,42 +137,229 @@ TEST(IsStdLinTableInConfig, RelativeToleranceAndExactZeros)
     EXPECT_FALSE(IsStdLinTableInConfig(56));
 }
 
-// Published values of the standard characteristics (IEC 60751, DIN 43760,
-// ITS-90, DIN 43710) against the temperature the generated table gives back.
-struct TStandardPoint {
+// Adds to segment s of a table held by degree the cubic
+// size / 4 x (1 + u + u^2 + u^3), u running from -1 to 1 over the segment:
+// Y moves by at most size there, while every coefficient of the segment
+// changes.
+void AddToSegment(double (&c)[4][9], int s, double size)
+{
+    const double w = (c[2][0] - c[3][0]) / 8;
+    const double h = w / 2, m = c[3][0] + (s - 0.5) * w;
+    const double d = size / 4;
+    // d ((X - m)/h)^k expanded in powers of X, k = 0..3.
+    c[0][s] += d * (1 - m / h + m * m / (h * h) - m * m * m / (h * h * h));
+    c[1][s] += d * (1 / h - 2 * m / (h * h) + 3 * m * m / (h * h * h));
+    c[2][s] += d * (1 / (h * h) - 3 * m / (h * h * h));
+    c[3][s] += d / (h * h * h);
+}
+
+const uint8_t kFittedCodes[] = {12, 13, 14, 15, 51, 52, 53, 54, 55, 56, 57, 58, 59};
+
+// A transmitter set up elsewhere holds the maker's own fit of the standard,
+// which cannot equal ours: here ours with every coefficient moved by more
+// than a millionth, Y by 0.02 degC at most (0.1 degC in the first segment of
+// B, whose a3 is 2e13).
+void MakersTable(uint8_t code)
+{
+    StdLinTableToConfig(code);
+    for (int s = 1; s <= 8; ++s)
+        AddToSegment(ConfigRecord.LinCoef, s, code == 57 && s == 1 ? 0.1 : 0.02);
+}
+
+TEST(IsStdLinTableInConfig, FittedRangeHoldsTheFactoryTableWhenItsSegmentsFollowTheStandard)
+{
+    const struct {
+        const char* what;
+        void (*change)(double (&c)[4][9], double (&cj)[4]);
+        bool recognised;
+    } cases[] = {
+        {"ours", [](double(&)[4][9], double(&)[4]) {}, true},
+        {"ours in single precision, as read from a transmitter",
+         [](double (&c)[4][9], double(&)[4]) {
+             for (auto& degree : c)
+                 for (double& v : degree)
+                     v = double(float(v));
+         },
+         true},
+        {"the maker's", [](double(&)[4][9], double(&)[4]) {}, true},
+        {"the maker's 2 degC off in segment 5", [](double (&c)[4][9], double(&)[4]) { c[0][5] += 2; }, false},
+        {"the maker's 2 degC off in the first segment", [](double (&c)[4][9], double(&)[4]) { c[0][1] -= 2; }, false},
+        {"the maker's with a start X 2e-6 off", [](double (&c)[4][9], double(&)[4]) { c[3][0] *= 1 + 2e-6; }, false},
+        {"the maker's with a start Y 2e-6 off", [](double (&c)[4][9], double(&)[4]) { c[1][0] *= 1 + 2e-6; }, false},
+        {"the maker's with a cold-junction polynomial 2e-6 off",
+         [](double(&)[4][9], double (&cj)[4]) { cj[1] = cj[1] == 0 ? 1e-300 : cj[1] * (1 + 2e-6); }, false},
+        {"the maker's with an undefined coefficient",
+         [](double (&c)[4][9], double(&)[4]) { c[2][3] = std::numeric_limits<double>::quiet_NaN(); }, false},
+    };
+    for (uint8_t code : kFittedCodes)
+        for (const auto& k : cases) {
+            if (std::string(k.what).starts_with("the maker's")) {
+                MakersTable(code);
+                // Precondition: the values comparison alone would reject it.
+                const TStdLinEntry* ours = StdLinTables(code);
+                for (int s = 1; s <= 8; ++s)
+                    for (int d = 0; d < 4; ++d)
+                        ASSERT_GT(std::fabs(ConfigRecord.LinCoef[d][s] - ours->Table.Row[s][3 - d]),
+                                  std::fabs(ours->Table.Row[s][3 - d]) * 1e-6)
+                            << int(code) << " segment " << s << " degree " << d;
+            } else {
+                StdLinTableToConfig(code);
+            }
+            k.change(ConfigRecord.LinCoef, ConfigRecord.CjPoly);
+            EXPECT_EQ(IsStdLinTableInConfig(code), k.recognised) << "code " << int(code) << ": " << k.what;
+        }
+}
+
+TEST(IsStdLinTableInConfig, BIsJudgedByItsLooserTargetBelow400Degrees)
+{
+    // Segment 1 covers about 50 to 220 degC (4 degC allowed), segment 3 about
+    // 660 to 910 degC (1.2 degC); ours is up to 3.46 and 1.04 degC off in them.
+    MakersTable(57);
+    ConfigRecord.LinCoef[0][1] += 0.3;
+    EXPECT_TRUE(IsStdLinTableInConfig(57));
+    MakersTable(57);
+    ConfigRecord.LinCoef[0][3] += 0.3;
+    EXPECT_FALSE(IsStdLinTableInConfig(57));
+}
+
+TEST(LinTableY, TakesTheSegmentByTheTransmittersRule)
+{
+    // Segment s gives Y = s; span 0..8, so the joins lie at 1, 2, ... 7.
+    double c[4][9] = {};
+    c[3][0] = 0; // start X
+    c[2][0] = 8; // end X
+    for (int s = 1; s <= 8; ++s)
+        c[0][s] = s;
+    const struct {
+        double x;
+        double segment;
+    } cases[] = {
+        {-5, 1}, {0, 1}, {0.5, 1}, {1, 1}, // a join belongs to the segment below it
+        {1.000001, 2}, {3, 3}, {3.5, 4}, {7, 7}, {7.5, 8}, {8, 8}, {20, 8},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(LinTableY(c, k.x), k.segment) << "at " << k.x;
+
+    // The cubic is in X itself, not in X relative to the segment.
+    c[3][5] = 1;
+    c[2][5] = -2;
+    c[1][5] = 3;
+    EXPECT_EQ(LinTableY(c, 4.5), ((4.5 - 2) * 4.5 + 3) * 4.5 + 5);
+}
+
+// Published values of the standard characteristics: IEC 60751, DIN 43760,
+// the ITS-90 thermocouple tables (to the microvolt) and DIN 43710.
+TEST(StdCharacteristicX, GivesTheStandardsPublishedValues)
+{
+    const struct {
+        uint8_t code;
+        double t;    // degC
+        double x;    // ohm or V
+        double tol;
+    } points[] = {
+        {12, 100, 692.5275, 1e-4},   {12, -100, 301.279, 1e-3},   // Pt500
+        {13, 850, 3904.811, 1e-3},   {13, -200, 185.2008, 1e-3},  // Pt1000
+        {14, 100, 161.7785, 1e-4},   {15, 0, 1000, 1e-9},         // Ni100, Ni1000
+        {51, 100, 5.269e-3, 5e-7},   {51, -200, -7.890e-3, 5e-7}, // J
+        {52, 1000, 41.276e-3, 5e-7}, {52, 100, 4.096e-3, 5e-7},   // K, both sides of 0 degC
+        {52, -200, -5.891e-3, 5e-7},
+        {53, 1000, 36.256e-3, 5e-7}, {53, -200, -3.990e-3, 5e-7}, // N
+        {54, 1000, 10.506e-3, 5e-7}, {54, -50, -0.226e-3, 5e-7},  // R
+        {55, 1000, 9.587e-3, 5e-7},  {55, 1700, 17.947e-3, 5e-7}, // S
+        {56, 100, 4.279e-3, 5e-7},   {56, -250, -6.180e-3, 5e-7}, // T
+        {57, 1000, 4.834e-3, 5e-7},  {57, 400, 0.787e-3, 5e-7},   // B
+        {58, 100, 6.319e-3, 5e-7},   {58, -200, -8.825e-3, 5e-7}, // E
+        {59, -200, -8.15e-3, 1e-12}, {59, 500, 27.85e-3, 1e-12},  // L at its table points
+        {59, 900, 53.14e-3, 1e-12},
+    };
+    for (const auto& p : points) {
+        double x = 0;
+        ASSERT_TRUE(StdCharacteristicX(p.code, p.t, x)) << int(p.code) << " at " << p.t;
+        EXPECT_NEAR(x, p.x, p.tol) << int(p.code) << " at " << p.t;
+    }
+    double x = 0;
+    EXPECT_FALSE(StdCharacteristicX(11, 0, x)); // the factory's own Pt100 table
+    EXPECT_FALSE(StdCharacteristicX(85, 0, x));
+    EXPECT_FALSE(StdCharacteristicX(51, -250, x)); // J is defined from -210 degC
+}
+
+// The accuracy each generated table promises over its range's advertised
+// span ("Thermocouple "J" (-200 to 1000 degC)", B "from 50 degC").
+struct TTarget {
     uint8_t code;
-    double x;     // ohm or V
-    double t;     // degC
-    double tol;   // degC
+    double from, to; // degC
+    double maxError; // degC
+};
+const TTarget kTargets[] = {
+    {12, -200, 850, 0.02}, {13, -200, 850, 0.02}, {14, -60, 250, 0.02}, {15, -60, 250, 0.02},
+    {51, -200, 1000, 0.8}, {52, -200, 1300, 0.8}, {53, -200, 1300, 0.8}, {54, -50, 1700, 0.8},
+    {55, -50, 1700, 0.8},  {56, -250, 400, 0.8},  {57, 50, 1800, 4.0},   {57, 400, 1800, 1.2},
+    {58, -200, 800, 0.8},  {59, -200, 900, 0.8},
 };
 
-TEST(GeneratedTables, MatchTheirStandardCharacteristics)
+TEST(GeneratedTables, MeetTheirTargetsOverTheAdvertisedSpan)
 {
-    const TStandardPoint points[] = {
-        {12, 692.5275, 100, 0.02},   // Pt500
-        {12, 301.2792, -100, 0.02},
-        {13, 1385.055, 100, 0.02},   // Pt1000
-        {13, 3904.8113, 850, 0.02},
-        {14, 161.7785, 100, 0.02},   // Ni100
-        {14, 69.5203, -60, 0.02},
-        {15, 1000.0, 0, 0.02},       // Ni1000
-        {15, 2406.6, 200, 0.02},
-        {51, 5.269e-3, 100, 0.5},    // J
-        {52, 41.276e-3, 1000, 0.5},  // K
-        {52, -1.889e-3, -50, 0.5},
-        {53, 36.256e-3, 1000, 0.5},  // N
-        {54, 10.506e-3, 1000, 0.5},  // R
-        {55, 9.587e-3, 1000, 0.5},   // S
-        {56, 4.279e-3, 100, 0.5},    // T
-        {56, -3.379e-3, -100, 0.5},
-        {57, 4.834e-3, 1000, 0.5},   // B
-        {58, 6.319e-3, 100, 0.5},    // E
-        {59, 27.85e-3, 500, 0.5},    // L
-        {59, -4.75e-3, -100, 0.5},
+    for (const TTarget& g : kTargets) {
+        StdLinTableToConfig(g.code);
+        double worst = 0, at = g.from;
+        const int steps = int(std::lround((g.to - g.from) / 0.05));
+        for (int i = 0; i <= steps; ++i) {
+            const double t = i == steps ? g.to : g.from + i * 0.05;
+            double x = 0;
+            ASSERT_TRUE(StdCharacteristicX(g.code, t, x)) << int(g.code) << " at " << t;
+            const double err = std::fabs(LinTableY(ConfigRecord.LinCoef, x) - t);
+            if (!(err <= worst)) {
+                worst = err;
+                at = t;
+            }
+        }
+        EXPECT_LE(worst, g.maxError) << "code " << int(g.code) << " from " << g.from << " degC, worst at " << at;
+    }
+}
+
+TEST(GeneratedTables, ThermocoupleSegmentsJoinInValue)
+{
+    for (uint8_t code = 51; code <= 59; ++code) {
+        StdLinTableToConfig(code);
+        const auto& c = ConfigRecord.LinCoef;
+        const double w = (c[2][0] - c[3][0]) / 8;
+        for (int s = 1; s < 8; ++s) {
+            const double x = c[3][0] + s * w;
+            auto y = [&](int seg) { return ((c[3][seg] * x + c[2][seg]) * x + c[1][seg]) * x + c[0][seg]; };
+            EXPECT_LT(std::fabs(y(s) - y(s + 1)), 0.001) << "code " << int(code) << " join " << s;
+        }
+    }
+}
+
+// Published values against the temperature the generated table gives back,
+// at the ends of the advertised spans among them (where the tables once were
+// fitted least).
+TEST(GeneratedTables, MatchTheirStandardsPublishedValues)
+{
+    const struct {
+        uint8_t code;
+        double x;   // ohm or V
+        double t;   // degC
+        double tol; // degC
+    } points[] = {
+        {12, 692.5275, 100, 0.02},   {12, 301.2792, -100, 0.02},  // Pt500
+        {13, 1385.055, 100, 0.02},   {13, 3904.8113, 850, 0.02},  // Pt1000
+        {14, 161.7785, 100, 0.02},   {14, 69.5203, -60, 0.02},    // Ni100
+        {15, 1000.0, 0, 0.02},       {15, 2406.6, 200, 0.02},     // Ni1000
+        {51, 5.269e-3, 100, 0.8},    {51, -7.890e-3, -200, 0.8},  // J
+        {52, 41.276e-3, 1000, 0.8},  {52, -5.891e-3, -200, 0.8},  // K
+        {53, 36.256e-3, 1000, 0.8},  {53, -3.990e-3, -200, 0.8},  // N
+        {54, 10.506e-3, 1000, 0.8},  {54, -0.226e-3, -50, 0.8},   // R
+        {55, 9.587e-3, 1000, 0.8},   {55, -0.236e-3, -50, 0.8},   // S
+        {56, 4.279e-3, 100, 0.8},    {56, -6.180e-3, -250, 0.8},  // T
+        {57, 4.834e-3, 1000, 1.2},   {57, 0.033e-3, 100, 4.0},    // B
+        {58, 6.319e-3, 100, 0.8},    {58, -8.825e-3, -200, 0.8},  // E
+        {59, 27.85e-3, 500, 0.8},    {59, -8.15e-3, -200, 0.8},   // L
+        {59, 53.14e-3, 900, 0.8},
     };
-    for (const TStandardPoint& p : points) {
+    for (const auto& p : points) {
         StdLinTableToConfig(p.code);
-        EXPECT_NEAR(TableY(ConfigRecord.LinCoef, p.x), p.t, p.tol) << "code " << int(p.code) << " at " << p.x;
+        EXPECT_NEAR(LinTableY(ConfigRecord.LinCoef, p.x), p.t, p.tol) << "code " << int(p.code) << " at " << p.x;
     }
 }
 
