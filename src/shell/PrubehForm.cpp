@@ -15,6 +15,10 @@ TPrubehForm::TPrubehForm(QWidget* parent) : QDialog(parent)
     // its size.
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(false);
+    // The window keeps one size whether or not the warning is shown.
+    QSizePolicy policy = HlaskaLbl->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    HlaskaLbl->setSizePolicy(policy);
 }
 
 void CentreOnScreen(QWidget* window)

@@ -139,6 +139,12 @@ TEST_F(SmallWindowsTest, SmallWindowsHaveAFixedBorderSizedToTheirContent)
         EXPECT_EQ(window->size(), window->sizeHint()) << "sized to its content";
         window->hide();
     }
+    PrubehForm->show();
+    QApplication::processEvents();
+    const QSize progressSize = PrubehForm->size();
+    PrubehForm->HlaskaLbl->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(PrubehForm->size(), progressSize) << "with or without the warning";
     EXPECT_FALSE(PrubehForm->windowFlags() & Qt::WindowCloseButtonHint) << "no border icons";
     EXPECT_FALSE(PrubehForm->windowFlags() & Qt::WindowSystemMenuHint);
     for (QDialog* window : std::initializer_list<QDialog*>{SplForm, SettingsForm}) {
