@@ -5,6 +5,7 @@
 #include "comm/Frames.h"
 #include "comm/Transfer.h"
 #include "editor/MainForm_undo.h"
+#include "editor/MemberChecks.h"
 #include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
@@ -12,16 +13,6 @@
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/PrubehForm.h"
-
-// The form is collected into ConfigRecord before a write or a save; 1 when a
-// check failed (and showed its message). The collection of the form's
-// entries comes with the editor's entry checks; until then the record is
-// written as it stands, marked as a record of the current file version.
-int CollectConfigForWrite()
-{
-    ConfigRecord.Magic.SetText(QStringLiteral("QD-FILE04"));
-    return 0;
-}
 
 void TMainForm::InitTransfer()
 {
@@ -54,7 +45,7 @@ void TMainForm::PrevodnikSaveBtnClick(QObject*)
         return;
     }
     ConfigLoading = 1;
-    if (CollectConfigForWrite() != 0) {
+    if (CollectConfigFromForm() != 0) {
         ProcessRecord.Process = 0;
         ProcessRecord.State = 0;
         ShowProgress(false, false, 0, QString());

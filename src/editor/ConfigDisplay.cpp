@@ -10,16 +10,6 @@
 
 namespace {
 
-double StartY()
-{
-    return ConfigRecord.LinCoef[1][0];
-}
-
-double EndY()
-{
-    return ConfigRecord.LinCoef[0][0];
-}
-
 bool NearlyEqual(double value, double target)
 {
     return std::fabs(value - target) <= std::fabs(target * 1e-6);
@@ -29,7 +19,7 @@ bool NearlyEqual(double value, double target)
 
 double InputSpan()
 {
-    return EndY() - StartY();
+    return LinYSpan();
 }
 
 bool WithinWidened(double value, double low, double high)

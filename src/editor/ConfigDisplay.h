@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <functional>
 
-// End Y minus start Y of ConfigRecord's linearisation table.
+// The Y span of ConfigRecord's linearisation table, a magnitude also for a
+// falling table.
 double InputSpan();
 
 // Within low..high, each bound widened by 0.1 % of its magnitude.

@@ -7,6 +7,7 @@
 
 #include "editor/ConfigDisplay.h"
 #include "editor/EntryChecks.h"
+#include "editor/EntryFilter.h"
 #include "editor/ProgramChange.h"
 #include "editor/RangeLists.h"
 #include "linearisation/LinearForm.h"
@@ -190,6 +191,7 @@ bool ShowConfigSteps(TMainForm& f)
 
 bool TMainForm::ShowConfigOnForm()
 {
+    TEntryQuiet quiet; // the controls the display changes are no entries
     if (!ShowConfigSteps(*this))
         return false;
     ShowMessageBox(TMsgKind::Error, kCorruptText, mbOK);
@@ -327,20 +329,4 @@ void TMainForm::InpFilter50RBtnClick(QObject*)
         ConfigRecord.InputFilter &= uint8_t(~0x01);
     else
         ConfigRecord.InputFilter |= 0x01;
-}
-
-void TMainForm::UpdateComparatorControls(uint8_t&, double&, double&, double&, double&, bool)
-{
-    // The comparator controls and their enable rules are not built yet.
-}
-
-void TMainForm::ShowModelPicture(uint8_t)
-{
-    // The model pictures are not shown yet.
-}
-
-void TMainForm::ApplyModelCapabilities(int typeIndex, int firmwareIndex)
-{
-    // The capability rules of the models are not built yet.
-    CapabilitiesShown = {typeIndex, firmwareIndex};
 }

@@ -11,6 +11,7 @@ uint8_t UnsavedChanges = 0;
 uint8_t ConfigSource = csNone;
 uint8_t ConfigLoading = 0;
 uint8_t FixedRangeTransmitter = 0;
+QString EditOldText;
 
 TRVCVar RVCVar;
 TRVCPomVar RVCPomVar;
@@ -56,6 +57,7 @@ void ResetProgramState()
     ConfigSource = csNone;
     ConfigLoading = 0;
     FixedRangeTransmitter = 0;
+    EditOldText.clear();
     RVCVar = TRVCVar{};
     RVCPomVar = TRVCPomVar{};
     OutputSpan = 0;

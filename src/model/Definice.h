@@ -24,6 +24,10 @@ extern uint8_t ConfigSource;          // a TConfigSource
 extern uint8_t ConfigLoading;         // a configuration is being put on the pages
 extern uint8_t FixedRangeTransmitter; // the identified transmitter has a fixed input range
 
+// The text of the entry field that last received the focus, trimmed, as it
+// was when the focus arrived: leaving the field compares against it.
+extern QString EditOldText;
+
 // ---- Identifications -------------------------------------------------------
 // The configuration on the pages; its serial number and identification text
 // are ConfigRecord.SerialNumber and ConfigRecord.IdentText.

@@ -3,6 +3,7 @@
 // named on the command line.
 
 #include "editor/MainForm_undo.h"
+#include "editor/MemberChecks.h"
 #include "linearisation/PointTables.h"
 #include "model/ConfigFile.h"
 #include "model/ConfigLoad.h"
@@ -10,9 +11,6 @@
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/Retezce.h"
-
-// Collects the pages into ConfigRecord; 1 when an entry was refused.
-int CollectConfigForWrite(); // comm/MainForm_transfer.cpp
 
 namespace {
 
@@ -106,7 +104,7 @@ void TMainForm::DiskSaveBtnClick(QObject*)
     }
     EnableControls(false);
     ConfigLoading = 1;
-    if (CollectConfigForWrite() == 0) {
+    if (CollectConfigFromForm() == 0) {
         QString name;
         if (SaveConfigFile(name)) {
             ShowMessageBox(TMsgKind::Error, name, mbOK);

@@ -55,6 +55,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitTransfer();
     InitRanges();
     InitFiles();
+    InitEntryFields();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");

@@ -191,6 +191,45 @@ public:
     void DiskSaveBtnClick(QObject* sender);
     void SaveConfMnuClick(QObject* sender);
 
+    // ---- Editor: entry fields of the Input and Output pages ------------------
+    // (editor/MainForm_entries.cpp). Each exit runs when the operator leaves
+    // its field or presses Enter in it, and returns false when the entry
+    // failed its check.
+    void InitEntryFields(); // registers the fields with the entry filter
+    void OrizniEdit(QObject* sender);
+    bool LOEdtExit(QObject* sender);
+    bool HIEdtExit(QObject* sender);
+    bool LOEEdtExit(QObject* sender);
+    bool HIEEdtExit(QObject* sender);
+    bool DampEdtExit(QObject* sender);
+    bool RCEdtExit(QObject* sender);
+    bool RC8_1EdtExit(QObject* sender);
+    bool RC8_2EdtExit(QObject* sender);
+    bool TemperCJEdtExit(QObject* sender);
+    bool ROLEdtExit(QObject* sender);
+    bool ROHEdtExit(QObject* sender);
+    bool NPSatLoEdtExit(QObject* sender);
+    bool NPSatHiEdtExit(QObject* sender);
+    bool NPErrLoEdtExit(QObject* sender);
+    bool NPErrHiEdtExit(QObject* sender);
+    bool SL1EdtExit(QObject* sender);
+    bool SL2EdtExit(QObject* sender);
+    bool HS1EdtExit(QObject* sender);
+    bool HS2EdtExit(QObject* sender);
+    void ChangeEdit(QObject* sender);
+    void UsrLabelEdtEnter(QObject* sender);
+    bool UsrLabelEdtExit(QObject* sender);
+    void EdtDisableCBxClick(QObject* sender);
+    void IErrLowRBtnClick(QObject* sender);
+    // One blank before the trimmed text; an undo snapshot when the text
+    // differs from EditOldText.
+    void UpravEdit(QLineEdit* control);
+
+    // ---- Editor: comparator controls (editor/MainForm_capabilities.cpp) -------
+    // The enable rules and change logic of the two comparator enable boxes.
+    void MC1CBXSpol();
+    void MC2CBXSpol();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -288,7 +288,7 @@ void EditRecord()
     r.LeadRes1 = 1.75;
     r.LeadRes2 = 2.25;
     r.OutGain = 1.01;
-    r.OutOffset = -0.002;
+    r.OutOffset = 0.002; // within every output range
     r.OutValues[ovSatHigh] = 1.02;
     r.OutValues[ovSatLow] = 0.0; // codes move only by more than 1 % of the range
     r.CompFlags = 3;
@@ -313,6 +313,8 @@ TEST_F(TransferEndToEnd, AWriteReadBackGivesWhatWasWritten)
             ConfigRecord.Comp1Level = ConfigRecord.Comp2Level = 0;
             ConfigRecord.Comp1Hyst = ConfigRecord.Comp2Hyst = 0;
         }
+        // Write collects the form: the pages show what is to be written.
+        MainForm->ShowConfigOnForm();
         UnsavedChanges = 1;
         const uint8_t flags = ConfigRecord.Flags;
         device->ClearLog();
@@ -333,7 +335,10 @@ TEST_F(TransferEndToEnd, AWriteReadBackGivesWhatWasWritten)
         EXPECT_EQ(uint8_t(first->Value.at(0)), flags | 0x20);
         EXPECT_EQ(uint8_t(last->Value.at(0)), flags & ~0x20);
         EXPECT_EQ(Sim().Params().Int(111), flags & ~0x20);
-        EXPECT_EQ(Sim().Params().Int(113), comparators ? 3 : 0);
+        // Both comparators on; a comparator without a relay of its own is
+        // indicated by the error current.
+        EXPECT_EQ(Sim().Params().Int(113), ConfigRecord.CompFlags);
+        EXPECT_EQ(ConfigRecord.CompFlags & 0x03, comparators ? 3 : 0);
         // The tables are the factory ones of the range (the pages would put
         // them back otherwise): what the transmitter holds is what was sent.
         for (int row = 0; row < 9; ++row)
@@ -395,6 +400,13 @@ TEST_F(TransferEndToEnd, AWriteThatChangesTheRangeLeavesThePagesOnTheWrittenRang
     }
     SetDefaultConfig(RVCVar.TypeIndex, InputRangeIndexByCode(71), RVCVar.FirmwareIndex);
     ASSERT_EQ(ConfigRecord.RangeCode, 71);
+    // Write collects the pages: they show the customer range as a loaded file
+    // of it would.
+    RVCVar.RangeIndex = InputRangeIndexByCode(71);
+    {
+        MessageBoxScript none;
+        ASSERT_FALSE(MainForm->ShowConfigOnForm());
+    }
     MessageBoxScript boxes;
     boxes.Answer(mrOk);
     Write();
@@ -452,6 +464,7 @@ TEST_F(TransferEndToEnd, ACodeWriteReadsTheCalibrationFirstAndWritesTheNewCodes)
         Read();
     }
     ConfigRecord.OutValues[ovErrHigh] = 1.1;
+    MainForm->ShowConfigOnForm();
     device->ClearLog();
     MessageBoxScript boxes;
     boxes.Answer(mrOk);
@@ -480,6 +493,7 @@ TEST_F(TransferEndToEnd, CodeLimitsBeyondTheDefaultErrorOutputsReadBackAsWritten
         {ovErrHigh, 24}, {ovErrLow, 3.2}, {ovSatHigh, 23.5}, {ovSatLow, 3.4}};
     for (auto [which, mA] : limits)
         ConfigRecord.OutValues[which] = relative(mA);
+    MainForm->ShowConfigOnForm(); // Write collects the pages
     UnsavedChanges = 1;
     MessageBoxScript boxes;
     boxes.Answer(mrOk);

@@ -57,6 +57,8 @@ protected:
         RVCVar.RangeIndex = uint8_t(rangeIndex);
         SetDefaultConfig(type, rangeIndex, firmware);
         NoConfiguration = 0;
+        // The model's capabilities come before its configuration is shown.
+        MainForm->ApplyModelCapabilities(type, firmware);
     }
 
     // Puts an input range with its defaults and factory table into the record.
