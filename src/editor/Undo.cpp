@@ -11,3 +11,11 @@ void UndoStackPush(const TConfigRecord& record)
         ConfigUndoStack[slot] = ConfigUndoStack[slot - 1];
     ConfigUndoStack[0] = copy;
 }
+
+bool PushUndoState(const TConfigRecord& record, bool rangeSelected)
+{
+    if (NoConfiguration || !rangeSelected)
+        return false;
+    UndoStackPush(record);
+    return true;
+}
