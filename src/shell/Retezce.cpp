@@ -53,6 +53,9 @@ const std::vector<TBuiltInText>& BuiltInTexts()
                                "switching mode. Normal switching mode was set.")},
         {65013, QStringLiteral("Span value is lower than %1% of input range.")},
         {65027, QStringLiteral("Not Connected")},
+        // The sensor-specific page of the linearisation window.
+        {65200, QStringLiteral("Attention! Value %1 is bigger than upper limit selected input range %2.")},
+        {65201, QStringLiteral("Sensor-Specific Constants")},
         {65240, QStringLiteral("version  ")},
         {65241, QStringLiteral("Customer Setup Program for Q7731 and Q7842 Transmitters")},
         {65281, QStringLiteral("tavro02en.hlp")},
