@@ -1,12 +1,14 @@
 #include "linearisation/ColdJunctionFit.h"
 
 #include "linearisation/LeastSquares.h"
+#include "linearisation/PointTables.h"
 #include "linearisation/SegmentFit.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
 #include "platform/NumberFormat.h"
 #include "shell/Retezce.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,19 +28,6 @@ double PolynomialExtreme(Better better)
         const double y = PolynomialValue(Pt1000Resistance(CjSpanStart + k * step));
         if (better(y, extreme))
             extreme = y;
-    }
-    return extreme;
-}
-
-template <typename Better>
-double TableExtreme(Better better)
-{
-    if (PoleKPoln.Count < 2)
-        return 0;
-    double extreme = PoleKPoln.Y[0];
-    for (int i = 1; i < PoleKPoln.Count && i < CjPointCapacity; ++i) {
-        if (better(PoleKPoln.Y[i], extreme))
-            extreme = PoleKPoln.Y[i];
     }
     return extreme;
 }
@@ -103,10 +92,10 @@ double MaxY_KPoln()
 
 double MinYBodyKPoln()
 {
-    return TableExtreme(Less);
+    return SmallestOf(PoleKPoln.Y, std::min(PoleKPoln.Count, CjPointCapacity));
 }
 
 double MaxYBodyKPoln()
 {
-    return TableExtreme(Greater);
+    return LargestOf(PoleKPoln.Y, std::min(PoleKPoln.Count, CjPointCapacity));
 }

@@ -3,14 +3,13 @@
 #include "model/Definice.h"
 #include "model/ModelTables.h"
 #include "platform/Cp1250.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -340,15 +339,13 @@ TEST_F(LinFile, AFailedSaveKeepsTheOldFile)
         old.write("[Type]\r\nVersion=Lin-1.0\r\n");
     }
     // No file may grow beyond 300 bytes: the new one stops halfway.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 300;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString message;
-    const bool failed = WriteLinFile(path, record_, points_, cjPoints_, Range(91), QString(), message);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    bool failed = false;
+    {
+        const TFileSizeLimit limit(300);
+        ASSERT_TRUE(limit.Active());
+        failed = WriteLinFile(path, record_, points_, cjPoints_, Range(91), QString(), message);
+    }
 
     EXPECT_TRUE(failed);
     EXPECT_EQ(message, QStringLiteral("Data were not saved, cannot open file: '%1'.").arg(path));

@@ -1,14 +1,13 @@
 #include "platform/IniFile.h"
 #include "platform/NumberFormat.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <limits>
-#include <sys/resource.h>
 
 namespace {
 
@@ -342,14 +341,12 @@ TEST_F(IniFileTest, ASaveThatStopsHalfwayKeepsTheOldFile)
 {
     WriteBytes("[Old]\nKept=1\n");
     TIniFile ini(Path(), TIniEncoding::Utf8, TIniLineEnd::Lf);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 20;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = ini.WriteString("Old", "Long", QString(100, QChar('x')));
-    setrlimit(RLIMIT_FSIZE, &saved);
+    bool written = true;
+    {
+        const TFileSizeLimit limit(20);
+        ASSERT_TRUE(limit.Active());
+        written = ini.WriteString("Old", "Long", QString(100, QChar('x')));
+    }
 
     EXPECT_FALSE(written);
     EXPECT_EQ(Bytes(), QByteArray("[Old]\nKept=1\n"));
