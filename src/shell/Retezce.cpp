@@ -114,6 +114,18 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         // Monitoring.
         {65180, QStringLiteral("Do you really want to erase records in window?")},
         {65181, QStringLiteral("The log file '%1' cannot be opened; records go to the window only.")},
+        // The sensor-specific page of the linearisation window.
+        {65200, QStringLiteral("Attention! Value %1 is bigger than upper limit selected input range %2.")},
+        {65201, QStringLiteral("Sensor-Specific Constants")},
+        // Linearisation files.
+        {65202, QStringLiteral("Data was not loaded - wrong file format.")},
+        {65203, QStringLiteral("Data was not loaded - unknown file format.")},
+        {65204, QStringLiteral("Try later version or contact your supplier.")},
+        {65205, QStringLiteral("Data was not loaded, file contains data for another input range ")},
+        {65206, QStringLiteral("\r\n Error in the Section: [%1].")},
+        {65207, QStringLiteral("Configuration was not loaded, file: '%1' not found.")},
+        {65208, QStringLiteral("Data was not loaded, cannot open file: '%1'.")},
+        {65209, QStringLiteral("Data were not saved, cannot open file: '%1'.")},
         {65240, QStringLiteral("version  ")},
         {65241, QStringLiteral("Customer Setup Program for Q7731 and Q7842 Transmitters")},
         {65281, QStringLiteral("tavro02en.hlp")},
