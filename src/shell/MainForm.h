@@ -133,6 +133,42 @@ public:
     void KonecReadTempCJ();
     void PrintMonMemo(const QString& line);
 
+    // ---- Working time, PV reading and output test
+    // (monitoring/MainForm_diagnostics.cpp) ----------------------------------
+    void InitDiagnostics(); // step routines, buttons, menu items, entry fields
+    void ProCasBtnClick(QObject* sender);
+    void ReadProCasMnuClick(QObject* sender);
+    void ProCasUpdate();
+    // "Read" starts a reading; while one runs it is "Stop".
+    void PVReadBtnClick(QObject* sender);
+    void ReadPVMnuClick(QObject* sender);
+    void ReadPV();
+    // The check of both period edits (this and the output test's).
+    bool VstPeriodaEdtExit(QObject* sender);
+    // The check of the three test-value edits.
+    bool TPrHodn1EdtExit(QObject* sender);
+    // "Use" starts an output test; while an automatic one runs it is "Stop".
+    void TPrGoBtnClick(QObject* sender);
+    void TPrHodn1RBtnDblClick(QObject* sender);
+    void ZrusTPrBtnClick(QObject* sender);
+    void TestProud();
+    // What the PV reading and the output test keep between their steps.
+    struct TDiagnosticsRun {
+        double Pv = 0;
+        double Relative = 0;       // r: share of the output span
+        double RelativeCopy = 0;   // r as parameter 30 gave it
+        double OutputValue = 0;    // A or V
+        double TestValue = 0;      // t from parameter 220, A or V
+        double TestRelative = 0;
+        bool OutputTestActive = false;
+        // A test value other than the one that leaves the test mode was sent
+        // and its read-back has not shown yet what the transmitter does.
+        bool TestModeUnconfirmed = false;
+        // "Exit Testing" was pressed while the automatic test had a request
+        // open: the test leaves the test mode at its next value.
+        bool ExitTestingRequested = false;
+    } Diagnostics;
+
     // ---- Request engine (comm/RequestEngine.h) -------------------------------
     // The serial link; its outcomes go to VyberProces.
     TRequestEngine* RequestEngine;

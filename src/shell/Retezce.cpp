@@ -61,6 +61,10 @@ const std::vector<TBuiltInText>& BuiltInTexts()
                                "switching mode. Normal switching mode was set.")},
         {65013, QStringLiteral("Span value is lower than %1% of input range.")},
         {65027, QStringLiteral("Not Connected")},
+        // Captions of the Tools page's buttons.
+        {65060, QStringLiteral("Read")},
+        {65061, QStringLiteral("Stop")},
+        {65062, QStringLiteral("Use")},
         {65240, QStringLiteral("version  ")},
         {65241, QStringLiteral("Customer Setup Program for Q7731 and Q7842 Transmitters")},
         {65281, QStringLiteral("tavro02en.hlp")},

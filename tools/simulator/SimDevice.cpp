@@ -117,6 +117,12 @@ void TSimTransmitter::SetPvRamp(double from, double to, double seconds)
     params_.SetFloat(0, from);
 }
 
+void TSimTransmitter::SetWorkingTime(qint64 counted)
+{
+    params_.SetInt(200, counted);
+    workingTimeSince_ = TickCount();
+}
+
 void TSimTransmitter::UpdateClocked(int param)
 {
     const qint64 now = TickCount();

@@ -126,6 +126,9 @@ public:
     // `to` in `seconds` and back again, over and over, on the clock.
     void SetPv(double value);
     void SetPvRamp(double from, double to, double seconds);
+    // Parameter 200 as counted now (tens of seconds below firmware 1.70); it
+    // counts on from here.
+    void SetWorkingTime(qint64 counted);
 
     // Handles a request: applies a write (unless applyWrites is false) and
     // forms the answer; fills the request's outcome, status and reason.
