@@ -50,8 +50,6 @@ enum : int {
     wtValue = 10,
 };
 
-const QString txRead = QStringLiteral("Read");
-
 int Firmware()
 {
     return FirmwareVersionNumber(RVCVar.FirmwareIndex);
