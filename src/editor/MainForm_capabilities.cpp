@@ -11,6 +11,7 @@
 #include "model/ModelTables.h"
 #include "platform/Controls.h"
 #include "shell/MainForm.h"
+#include "shell/Retezce.h"
 
 #include <cmath>
 
@@ -111,4 +112,14 @@ void TMainForm::MC2CBXSpol()
 void TMainForm::ShowModelPicture(uint8_t)
 {
     // The model pictures are not shown yet.
+}
+
+void TMainForm::FillErrorSignalList(uint8_t bits)
+{
+    SignChybyCB->clear();
+    // Bit 7 has no meaning of its own.
+    for (int bit = 0; bit < 7; ++bit)
+        if (bits & (1u << bit))
+            SignChybyCB->addItem(ProgramText(64967 + bit));
+    SignChybyCB->setCurrentIndex(0);
 }

@@ -26,16 +26,6 @@ void TMainForm::MonStopBtnClick(QObject*)
     ClearOperation();
 }
 
-void TMainForm::KonecPVRead()
-{
-    ClearOperation();
-}
-
-void TMainForm::KonecTestProud()
-{
-    ClearOperation();
-}
-
 void TMainForm::KonecReadTempCJ()
 {
     ClearOperation();

@@ -63,6 +63,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitEntryFields();
     InitPrinting();
     InitMonitoring();
+    InitDiagnostics();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");

@@ -157,6 +157,42 @@ public:
     TMonitorSeries MonitorSeries;
     void MonitorSeriesChanged();
 
+    // ---- Working time, PV reading and output test
+    // (monitoring/MainForm_diagnostics.cpp) ----------------------------------
+    void InitDiagnostics(); // step routines, buttons, menu items, entry fields
+    void ProCasBtnClick(QObject* sender);
+    void ReadProCasMnuClick(QObject* sender);
+    void ProCasUpdate();
+    // "Read" starts a reading; while one runs it is "Stop".
+    void PVReadBtnClick(QObject* sender);
+    void ReadPVMnuClick(QObject* sender);
+    void ReadPV();
+    // The check of both period edits (this and the output test's).
+    bool VstPeriodaEdtExit(QObject* sender);
+    // The check of the three test-value edits.
+    bool TPrHodn1EdtExit(QObject* sender);
+    // "Use" starts an output test; while an automatic one runs it is "Stop".
+    void TPrGoBtnClick(QObject* sender);
+    void TPrHodn1RBtnDblClick(QObject* sender);
+    void ZrusTPrBtnClick(QObject* sender);
+    void TestProud();
+    // What the PV reading and the output test keep between their steps.
+    struct TDiagnosticsRun {
+        double Pv = 0;
+        double Relative = 0;       // r: share of the output span
+        double RelativeCopy = 0;   // r as parameter 30 gave it
+        double OutputValue = 0;    // A or V
+        double TestValue = 0;      // t from parameter 220, A or V
+        double TestRelative = 0;
+        bool OutputTestActive = false;
+        // A test value other than the one that leaves the test mode was sent
+        // and its read-back has not shown yet what the transmitter does.
+        bool TestModeUnconfirmed = false;
+        // "Exit Testing" was pressed while the automatic test had a request
+        // open: the test leaves the test mode at its next value.
+        bool ExitTestingRequested = false;
+    } Diagnostics;
+
     // ---- Request engine (comm/RequestEngine.h) -------------------------------
     // The serial link; its outcomes go to VyberProces.
     TRequestEngine* RequestEngine;
@@ -185,6 +221,9 @@ public:
     void UpdateComparatorControls(uint8_t& switches, double& level1, double& hysteresis1, double& level2,
                                   double& hysteresis2, bool writeBack);
     void ShowModelPicture(uint8_t typeIndex);
+    // Fills the Tools page's error list with one line per error bit 0..6 set
+    // in `bits` and selects the first.
+    void FillErrorSignalList(uint8_t bits);
     void ApplyModelCapabilities(int typeIndex, int firmwareIndex);
     // The model (type and firmware index) whose capabilities the controls
     // were given last.

@@ -80,6 +80,14 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {64964, QStringLiteral("Configuration was read without any errors.")},
         {64965, QStringLiteral("There has not been set any configuration of transmitter.")},
         {64966, QStringLiteral("Configuration was saved without any errors.")},
+        // The transmitter's error bits 0..6, as the Tools page lists them.
+        {64967, QStringLiteral(" 1 - Sensor Incorrectly Connected or Faulty")},
+        {64968, QStringLiteral(" 2 - Primary Variable out of the Input Range")},
+        {64969, QStringLiteral(" 3 - EEPROM Error (Write Error)")},
+        {64970, QStringLiteral(" 4 - EEPROM Error (CRC Error)")},
+        {64971, QStringLiteral(" 5 - Misconfiguration (Incorrect Connection Code)")},
+        {64972, QStringLiteral(" 6 - Internal Error (Divide by Zero)")},
+        {64973, QStringLiteral(" 7 - Limit Comparator Current Signaling")},
         {64986, QStringLiteral("Minimum:")},
         {64987, QStringLiteral("Maximum:")},
         {64988, QStringLiteral("Cannot resolve the linearization table unless at least 2 points are entered.")},
@@ -111,6 +119,10 @@ const std::vector<TBuiltInText>& BuiltInTexts()
                                "switching mode. Normal switching mode was set.")},
         {65013, QStringLiteral("Span value is lower than %1% of input range.")},
         {65027, QStringLiteral("Not Connected")},
+        // Captions of the Tools page's buttons.
+        {65060, QStringLiteral("Read")},
+        {65061, QStringLiteral("Stop")},
+        {65062, QStringLiteral("Use")},
         // Monitoring.
         {65180, QStringLiteral("Do you really want to erase records in window?")},
         {65181, QStringLiteral("The log file '%1' cannot be opened; records go to the window only.")},
