@@ -19,11 +19,6 @@ void TMainForm::KonecTestProud()
     ClearOperation();
 }
 
-void TMainForm::KonecReadTempCJ()
-{
-    ClearOperation();
-}
-
 void TMainForm::PrintMonMemo(const QString&)
 {
 }

@@ -49,6 +49,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitRanges();
     InitFiles();
     InitEntryFields();
+    InitColdJunction();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");

@@ -5,6 +5,7 @@
 
 #include "comm/RequestEngine.h"
 #include "comm/Transfer.h"
+#include "monitoring/ColdJunction.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "ui_InfoPage.h"
@@ -132,6 +133,13 @@ public:
     void KonecTestProud();
     void KonecReadTempCJ();
     void PrintMonMemo(const QString& line);
+
+    // ---- Cold-junction temperature (monitoring/MainForm_coldjunction.cpp) ---
+    void InitColdJunction();
+    void ZjistiTmpCJBtnClick(QObject* sender);
+    void ReadTemperCJMnuClick(QObject* sender);
+    void TempCJ();
+    TCjMeasurement ColdJunction; // the measurement under way
 
     // ---- Request engine (comm/RequestEngine.h) -------------------------------
     // The serial link; its outcomes go to VyberProces.

@@ -53,6 +53,13 @@ const std::vector<TBuiltInText>& BuiltInTexts()
                                "switching mode. Normal switching mode was set.")},
         {65013, QStringLiteral("Span value is lower than %1% of input range.")},
         {65027, QStringLiteral("Not Connected")},
+        // Cold-junction temperature of the Tools page.
+        {65090, QStringLiteral("Cold junction temperature cannot be read; the connected transmitter is not "
+                               "configured for thermocouple measuring.")},
+        {65091, QStringLiteral(" Reading CJ Temperature from Transmitter")},
+        {65092, QStringLiteral("Attention, the transmitter was during reading in an error state which may cause "
+                               "incorrect value of cold junction temperature!")},
+        {65093, QStringLiteral("- constant")},
         {65240, QStringLiteral("version  ")},
         {65241, QStringLiteral("Customer Setup Program for Q7731 and Q7842 Transmitters")},
         {65281, QStringLiteral("tavro02en.hlp")},

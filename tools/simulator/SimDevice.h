@@ -130,6 +130,7 @@ private:
     TSimProfile profile_;
     TSimParameters params_;
     QByteArray blockMemory_ = QByteArray(256, '\0');
+    int cjReads_ = 0; // reads of the cold-junction voltage 210
 };
 
 class TSimDevice : public QObject {
