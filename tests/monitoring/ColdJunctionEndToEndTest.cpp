@@ -254,6 +254,30 @@ TEST_F(ColdJunctionEndToEnd, AFailedReadAsksTheReadingQuestion)
     }
 }
 
+TEST_F(ColdJunctionEndToEnd, BreakingOffEndsTheMeasurementAndItsOpenRequest)
+{
+    StartAndRead(SimProfileFw190C7a());
+    // The answer to 211 comes late; the operator breaks off (Esc, Yes) while
+    // it is awaited.
+    device->AddFault(TSimFault::Late(800).OnParam(211));
+    MainForm->HodnTemperCJLbl->setText("earlier");
+    Boxes().Answer(mrYes);
+    MainForm->ZjistiTmpCJBtn->click();
+    for (int i = 0; i < 200 && device->Log().size() < 5 + 3; ++i)
+        VirtualTime::Advance(10);
+    VirtualTime::Advance(100);
+    ASSERT_EQ(Requests(), "r112 r210 r211");
+    ASSERT_TRUE(PrubehForm->isVisible());
+    MainForm->AskToBreakOperation();
+    VirtualTime::Advance(5000);
+
+    // The late answer reaches nothing: no further request, no question.
+    EXPECT_EQ(Requests(), "r112 r210 r211");
+    EXPECT_EQ(Boxes().ShownBoxes().size(), 1u);
+    EXPECT_EQ(MainForm->HodnTemperCJLbl->text(), "earlier");
+    ExpectEnded();
+}
+
 TEST_F(ColdJunctionEndToEnd, MenuItemShowsTheToolsPageThenReads)
 {
     for (const bool busy : {false, true}) {

@@ -1,7 +1,9 @@
 // The connection code of the cold-junction reading, from parameter 112's
-// answer.
+// answer, and the texts of its label.
 
+#include "model/Konverze.h"
 #include "monitoring/ColdJunction.h"
+#include "platform/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -19,4 +21,13 @@ TEST(ColdJunction, ConnectionCodeIsTheLowWordAndZeroBasedBeforeFirmware170)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CjConnectionCode(c.wire, c.firmware), c.code) << c.wire << " on " << c.firmware;
+}
+
+TEST(ColdJunction, LabelsUseTheSystemsDecimalSeparator)
+{
+    SetLocaleDecimalSeparator(QChar(','));
+    EXPECT_EQ(CjMeasuredText(Pt1000Resistance(23.4)), QString::fromUtf8("23,4 °C"));
+    EXPECT_EQ(CjConstantText(1077.935), QString::fromUtf8("20,0 °C - constant"));
+    EXPECT_EQ(CjMeasuredText(std::nullopt), QString::fromUtf8("°C"));
+    SetLocaleDecimalSeparator(std::nullopt);
 }
