@@ -9,7 +9,7 @@
 
 namespace {
 // The temperature of a Pt1000 resistance with one decimal, or nothing when
-// it is not finite (a huge resistance overflows the polynomial).
+// it is not a finite number.
 std::optional<QString> TemperatureText(double resistance)
 {
     const double t = Pt1000Temperature(resistance);
