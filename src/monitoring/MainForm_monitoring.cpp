@@ -26,11 +26,6 @@ void TMainForm::MonStopBtnClick(QObject*)
     ClearOperation();
 }
 
-void TMainForm::KonecReadTempCJ()
-{
-    ClearOperation();
-}
-
 void TMainForm::InitMonitoring()
 {
     connect(MonClearBtn, &QAbstractButton::clicked, this, [this] { MonClearBtnClick(MonClearBtn); });

@@ -64,6 +64,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitPrinting();
     InitMonitoring();
     InitDiagnostics();
+    InitColdJunction();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");

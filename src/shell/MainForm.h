@@ -7,6 +7,7 @@
 #include "comm/Transfer.h"
 #include "monitoring/MonitorLog.h"
 #include "monitoring/MonitorSeries.h"
+#include "monitoring/ColdJunction.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "ui_InfoPage.h"
@@ -192,6 +193,13 @@ public:
         // open: the test leaves the test mode at its next value.
         bool ExitTestingRequested = false;
     } Diagnostics;
+
+    // ---- Cold-junction temperature (monitoring/MainForm_coldjunction.cpp) ---
+    void InitColdJunction();
+    void ZjistiTmpCJBtnClick(QObject* sender);
+    void ReadTemperCJMnuClick(QObject* sender);
+    void TempCJ();
+    TCjMeasurement ColdJunction; // the measurement under way
 
     // ---- Request engine (comm/RequestEngine.h) -------------------------------
     // The serial link; its outcomes go to VyberProces.

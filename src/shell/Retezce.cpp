@@ -123,6 +123,13 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65060, QStringLiteral("Read")},
         {65061, QStringLiteral("Stop")},
         {65062, QStringLiteral("Use")},
+        // Cold-junction temperature of the Tools page.
+        {65090, QStringLiteral("Cold junction temperature cannot be read; the connected transmitter is not "
+                               "configured for thermocouple measuring.")},
+        {65091, QStringLiteral(" Reading CJ Temperature from Transmitter")},
+        {65092, QStringLiteral("Attention, the transmitter was during reading in an error state which may cause "
+                               "incorrect value of cold junction temperature!")},
+        {65093, QStringLiteral("- constant")},
         // Monitoring.
         {65180, QStringLiteral("Do you really want to erase records in window?")},
         {65181, QStringLiteral("The log file '%1' cannot be opened; records go to the window only.")},

@@ -164,6 +164,8 @@ void TSimTransmitter::UpdateDerived(int param)
                                                 : 0.0;
         params_.SetFloat(30, r * params_.Float(163) + params_.Float(164));
     }
+    if (param == 210 && params_.Has(210))
+        params_.SetFloat(210, SimCjVoltage(profile_, cjReads_++));
 }
 
 TSimAnswer TSimTransmitter::Handle(TSimRequest& r, bool applyWrites, bool& missing)

@@ -153,6 +153,7 @@ private:
         qint64 Since = 0;
     };
     std::optional<TPvRamp> pvRamp_;
+    int cjReads_ = 0; // reads of the cold-junction voltage 210
 };
 
 class TSimDevice : public QObject {
