@@ -11,3 +11,14 @@ void UndoStackPush(const TConfigRecord& record)
         ConfigUndoStack[slot] = ConfigUndoStack[slot - 1];
     ConfigUndoStack[0] = copy;
 }
+
+void PopUndo()
+{
+    if (ConfigUndoCount <= 0)
+        return;
+    ConfigRecord = ConfigUndoStack[0];
+    --ConfigUndoCount;
+    // The last slot keeps its state, which is no longer counted.
+    for (int slot = 0; slot < ConfigUndoDepth - 1; ++slot)
+        ConfigUndoStack[slot] = ConfigUndoStack[slot + 1];
+}

@@ -49,6 +49,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitRanges();
     InitFiles();
     InitEntryFields();
+    InitComparatorControls();
+    InitPageCommands();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");
