@@ -148,6 +148,11 @@ void TMainForm::ApplyModelCapabilities(int typeIndex, int firmwareIndex)
     EnableOrUntick(Ierr2Rele1CBx, Tag(Ierr2Rele1CBx));
     EnableOrUntick(Ierr2Rele2CBx, Tag(Ierr2Rele2CBx));
 
+    // What the rules above unticked is the program's doing, not the
+    // operator's: the change logic below must not take it for a change.
+    for (QCheckBox* box : {MC1EnbCBx, MC2EnbCBx, MC1ErrEnbCBx, MC2ErrEnbCBx, Ierr2Rele1CBx, Ierr2Rele2CBx})
+        SetRemembered(box, box->isChecked());
+
     // The indication and state on error of each comparator the model has.
     for (int n = 1; n <= 2; ++n) {
         const TComparatorControls c = ComparatorControls(n);

@@ -3,6 +3,7 @@
 // controls, the error-signal list and the model picture.
 
 #include "editor/ComparatorControls.h"
+#include "editor/EntryChecks.h"
 #include "support/EditorFixture.h"
 
 #include <QImage>
@@ -102,6 +103,30 @@ TEST_F(Capabilities, ControlsFollowTheModelAndItsFirmware)
         EXPECT_EQ(UnsavedChanges, 0);
         EXPECT_EQ(ConfigUndoCount, 0);
     }
+}
+
+// An operation on a connected transmitter of another model gives the
+// controls that model's rules for a while; when it ends without taking that
+// model, the pages' configuration is what it was.
+TEST_F(Capabilities, AnotherModelInBetweenChangesNothing)
+{
+    ShowDefault(); // both comparators on
+    ConfigRecord.CompFlags = 0x13;
+    ShowRecord();
+    const TConfigRecord shown = ConfigRecord;
+    RVCPomVar.TypeIndex = kQ7731H10;
+    RVCPomVar.FirmwareIndex = kFw170;
+    F().ApplyModelCapabilities(kQ7731H10, kFw170);
+    ASSERT_FALSE(F().MC1EnbCBx->isChecked());
+    F().RestorePagesModel();
+    EXPECT_TRUE(ConfigRecord == shown);
+    EXPECT_EQ(UnsavedChanges, 0);
+    EXPECT_EQ(ConfigUndoCount, 0);
+    EXPECT_TRUE(F().MC1EnbCBx->isChecked());
+    EXPECT_TRUE(F().MC2EnbCBx->isChecked());
+    EXPECT_TRUE(F().MC1ErrEnbCBx->isChecked());
+    EXPECT_TRUE(F().SL2Edt->isEnabled());
+    EXPECT_EQ(F().SL1Edt->text(), EntryTextG(shown.Comp1Level, 5));
 }
 
 TEST_F(Capabilities, OutputTestValuesAreInTheOutputsDisplayUnit)
