@@ -66,16 +66,7 @@ void TakeRangeDefaults(const TInputRangeRecord& range)
     r.DisplayScale = range.DisplayScale;
     if (range.LinEditable)
         r.DisplayScale = DecimalDivisor(range.Flags);
-    const TRangeDefaults& d = range.Defaults;
-    r.RangeLow = d.RangeLow;
-    r.RangeHigh = d.RangeHigh;
-    r.CorrLow = d.CorrLow;
-    r.CorrHigh = d.CorrHigh;
-    r.Damping = d.Damping;
-    r.Comp1Level = d.Comp1Level;
-    r.Comp1Hyst = d.Comp1Hyst;
-    r.Comp2Level = d.Comp2Level;
-    r.Comp2Hyst = d.Comp2Hyst;
+    TakeDefaultValues(r, range.Defaults);
 }
 
 void TakeRangeLinearisation(const TInputRangeRecord& range, bool keepTable, bool changeDisallowed)

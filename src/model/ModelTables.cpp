@@ -454,3 +454,16 @@ int32_t FirmwareVersionNumber(int firmwareIndex)
 {
     return firmwareIndex >= 1 && firmwareIndex <= nNumOfFirmware ? FirmwareVersionTable[firmwareIndex] : 0;
 }
+
+void TakeDefaultValues(TConfigRecord& r, const TRangeDefaults& d)
+{
+    r.RangeLow = d.RangeLow;
+    r.RangeHigh = d.RangeHigh;
+    r.CorrLow = d.CorrLow;
+    r.CorrHigh = d.CorrHigh;
+    r.Damping = d.Damping;
+    r.Comp1Level = d.Comp1Level;
+    r.Comp1Hyst = d.Comp1Hyst;
+    r.Comp2Level = d.Comp2Level;
+    r.Comp2Hyst = d.Comp2Hyst;
+}

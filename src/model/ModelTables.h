@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <span>
 
+// The input range's default range values, corrections, damping and
+// comparator levels and hystereses into the record.
+void TakeDefaultValues(TConfigRecord& record, const TRangeDefaults& defaults);
+
 // Runs the six builders in their fixed order: connections, input ranges,
 // output ranges, transmitter types, firmware versions, engineering units.
 void BuildModelTables();

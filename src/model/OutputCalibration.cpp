@@ -203,16 +203,7 @@ void SetDefaultConfig(int typeIndex, int rangeIndex, int firmwareIndex)
         r.ConnCode = row.DefaultConnection;
         r.Flags = row.Flags;
         r.UnitCode = row.UnitCode;
-        const TRangeDefaults& d = row.Defaults;
-        r.RangeLow = d.RangeLow;
-        r.RangeHigh = d.RangeHigh;
-        r.CorrLow = d.CorrLow;
-        r.CorrHigh = d.CorrHigh;
-        r.Damping = d.Damping;
-        r.Comp1Level = d.Comp1Level;
-        r.Comp1Hyst = d.Comp1Hyst;
-        r.Comp2Level = d.Comp2Level;
-        r.Comp2Hyst = d.Comp2Hyst;
+        TakeDefaultValues(r, row.Defaults);
         StdLinTableToConfig(row.Code);
     };
 

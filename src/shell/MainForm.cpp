@@ -9,6 +9,7 @@
 #include "model/ModelTables.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
+#include "platform/Pictures.h"
 #include "platform/QtSerialLine.h"
 #include "shell/PrubehForm.h"
 #include "shell/Retezce.h"
@@ -19,6 +20,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QRandomGenerator>
 #include <ctime>
 
@@ -34,6 +36,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     Ui::TInfoPage::setupUi(TabSheet7);
     Ui::TToolsPage::setupUi(TabSheet8);
     Ui::TMonitorPage::setupUi(TabSheet9);
+    // The hidden model pictures that ShowModelPicture copies from.
+    LoadPictures({Q7731H1_Img, Q7731L1_Img, Q7731L2_Img, Q7731S1_Img, Q7731S2_Img, Q7842H1_Img, Q7842L1_Img,
+                  Q7842L2_Img, Q7842L3_Img, Q7842S1_Img, Q7842S2_Img});
 
     ShowMakerInfo(MakerNameLbl, MakerStreetLbl, MakerTownLbl, MakerCountryLbl, MakerEmailLbl, MakerWwwLbl);
 
@@ -51,6 +56,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitEntryFields();
     InitComparatorControls();
     InitPageCommands();
+    InitPrinting();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");

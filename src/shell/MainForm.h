@@ -17,9 +17,11 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 
 class QCloseEvent;
+class QPrinter;
 struct TConnectionGroups;
 
 // The five pages of the page control are forms of their own, kept beside the
@@ -263,6 +265,21 @@ public:
     // False while EnableControls has the window locked.
     bool ControlsUnlocked = true;
 
+    // ---- Printing (shell/MainForm_print.cpp) ------------------------------
+    // "Setup" and File "Printer Setup": the page set-up of the printer.
+    void PrinterSetBtnClick(QObject* sender);
+    // "Print" and File "Print Configuration": the configuration protocol.
+    void PrinterPrintBtnClick(QObject* sender);
+    // Prepares and prints the protocol; 1 when `message` is to be shown
+    // (nothing was printed), 0 otherwise, also when the operator cancelled.
+    uint8_t PrintCfg_Pom(uint8_t askForPrinter, QString& message);
+    // The one printer of the program, shared by the set-up and print dialogs
+    // and the printouts; made on first use.
+    QPrinter& Printer();
+    // The "Configured by" name and the note of the last printout.
+    QString PrintSignName;
+    QString PrintNote;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -296,6 +313,8 @@ private:
     void InitFiles();
     void InitComparatorControls();
     void InitPageCommands();
+    void InitPrinting();
+    std::unique_ptr<QPrinter> printer_;
     void ShowTransferredValue(const TTransferStep& step);
     void EndTransfer(bool complete);
 

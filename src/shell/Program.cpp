@@ -7,6 +7,7 @@
 #include "platform/FileDialogsGui.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxGui.h"
+#include "platform/PrintDialogs.h"
 #include "shell/AdresaForm.h"
 #include "shell/MainForm.h"
 #include "shell/PodpisForm.h"
@@ -76,6 +77,7 @@ int RunTavro02(int argc, char* argv[])
     QApplication::setApplicationVersion(ProgramVersion);
     InstallWidgetMessageBoxes();
     InstallWidgetFileDialogs();
+    InstallWidgetPrintDialogs();
 
     if (!Cp1250Available()) {
         const char* text = "This Qt cannot convert texts of the Windows-1250 code page, in which configuration "

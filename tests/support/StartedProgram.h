@@ -1,13 +1,16 @@
 #pragma once
 // A fixture for window tests: the program's ten windows, created and started
 // up as the program does (with no serial port to find), and destroyed after
-// the test.
+// the test. The program's folder is a fresh temporary folder of the test's
+// own (programFolder_), which a test may fill before SetUp.
 
 #include "model/Definice.h"
 #include "platform/Clock.h"
+#include "platform/ProgramPath.h"
 #include "shell/Program.h"
 #include "support/NoSerialPorts.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 class StartedProgram : public ::testing::Test {
@@ -19,6 +22,7 @@ protected:
     {
         UseNoSerialPorts();
         ResetProgramState();
+        SetProgramPath(programFolder_.path());
         if (virtualTime_)
             VirtualTime::Enable(100000);
         CreateForms();
@@ -29,7 +33,10 @@ protected:
         DestroyForms();
         if (virtualTime_)
             VirtualTime::Disable();
+        SetProgramPath(std::nullopt);
     }
+
+    QTemporaryDir programFolder_;
 
 private:
     bool virtualTime_;

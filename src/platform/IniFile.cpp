@@ -1,0 +1,297 @@
+#include "platform/IniFile.h"
+#include "platform/Cp1250.h"
+#include "platform/NumberFormat.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
+namespace {
+
+constexpr int kMaxStringLength = 2047;
+
+std::optional<QString> SectionOfLine(const QString& line)
+{
+    const QString text = line.trimmed();
+    if (!text.startsWith(QChar('[')))
+        return std::nullopt;
+    const int close = text.indexOf(QChar(']'));
+    return (close < 0 ? text.mid(1) : text.mid(1, close - 1)).trimmed();
+}
+
+struct TKeyLine {
+    QString key;
+    QString value;
+};
+
+std::optional<TKeyLine> KeyOfLine(const QString& line)
+{
+    const QString text = line.trimmed();
+    if (text.startsWith(QChar(';')) || text.startsWith(QChar('[')))
+        return std::nullopt;
+    const int equals = text.indexOf(QChar('='));
+    if (equals <= 0)
+        return std::nullopt;
+    TKeyLine result{text.left(equals).trimmed(), text.mid(equals + 1).trimmed()};
+    if (result.key.isEmpty())
+        return std::nullopt;
+    const QString& value = result.value;
+    if (value.size() >= 2 && (value.front() == QChar('"') || value.front() == QChar('\''))
+        && value.back() == value.front())
+        result.value = value.mid(1, value.size() - 2);
+    return result;
+}
+
+bool SameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+std::optional<int> IniTextToInteger(const QString& text)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression hexadecimal(QStringLiteral("^0[xX][0-9a-fA-F]+$"));
+    bool ok = false;
+    qlonglong value = 0;
+    if (decimal.match(text).hasMatch())
+        value = text.toLongLong(&ok, 10);
+    else if (hexadecimal.match(text).hasMatch())
+        value = text.mid(2).toLongLong(&ok, 16);
+    if (!ok || value < INT_MIN || value > INT_MAX)
+        return std::nullopt;
+    return int(value);
+}
+
+locale_t CLocale()
+{
+    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+} // namespace
+
+TIniFile::TIniFile(const QString& fileName, TIniEncoding encoding, TIniLineEnd lineEnd)
+    : fileName_(fileName), encoding_(encoding), lineEnd_(lineEnd)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        readFailed_ = true;
+        error_ = file.errorString();
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    QString text;
+    if (encoding_ == TIniEncoding::Utf8) {
+        text = QString::fromUtf8(bytes);
+        // Editors on other systems like to start a UTF-8 file with a byte-order mark.
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+    } else {
+        text = DecodeCp1250(bytes);
+    }
+    lines_ = text.split(QChar('\n'));
+    if (!lines_.isEmpty() && lines_.back().isEmpty())
+        lines_.removeLast(); // the end of the last line
+    for (QString& line : lines_)
+        if (line.endsWith(QChar('\r')))
+            line.chop(1);
+}
+
+int TIniFile::FindSection(const QString& section) const
+{
+    const QString wanted = section.trimmed();
+    for (int i = 0; i < lines_.size(); ++i) {
+        const std::optional<QString> name = SectionOfLine(lines_[i]);
+        if (name && SameName(*name, wanted))
+            return i;
+    }
+    return -1;
+}
+
+int TIniFile::FindKey(int sectionLine, const QString& key) const
+{
+    const QString wanted = key.trimmed();
+    for (int i = sectionLine + 1; i < lines_.size() && !SectionOfLine(lines_[i]); ++i) {
+        const std::optional<TKeyLine> line = KeyOfLine(lines_[i]);
+        if (line && SameName(line->key, wanted))
+            return i;
+    }
+    return -1;
+}
+
+std::optional<QString> TIniFile::RawValue(const QString& section, const QString& key) const
+{
+    const int sectionLine = FindSection(section);
+    if (sectionLine < 0)
+        return std::nullopt;
+    const int keyLine = FindKey(sectionLine, key);
+    if (keyLine < 0)
+        return std::nullopt;
+    return KeyOfLine(lines_[keyLine])->value;
+}
+
+bool TIniFile::SectionExists(const QString& section) const
+{
+    const int sectionLine = FindSection(section);
+    if (sectionLine < 0)
+        return false;
+    for (int i = sectionLine + 1; i < lines_.size() && !SectionOfLine(lines_[i]); ++i)
+        if (KeyOfLine(lines_[i]))
+            return true;
+    return false;
+}
+
+bool TIniFile::ValueExists(const QString& section, const QString& key) const
+{
+    return RawValue(section, key).has_value();
+}
+
+QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const std::optional<QString> value = RawValue(section, key);
+    return value ? value->left(kMaxStringLength) : defaultValue;
+}
+
+int TIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    const std::optional<QString> value = RawValue(section, key);
+    return value ? IniTextToInteger(*value).value_or(defaultValue) : defaultValue;
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+double TIniFile::ReadFloat(const QString& section, const QString& key, double defaultValue) const
+{
+    const std::optional<QString> value = RawValue(section, key);
+    return value ? IniTextToFloat(*value).value_or(defaultValue) : defaultValue;
+}
+
+bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    const QString line = key.trimmed() + QChar('=') + value;
+    const int sectionLine = FindSection(section);
+    if (sectionLine < 0) {
+        lines_.append(QChar('[') + section.trimmed() + QChar(']'));
+        lines_.append(line);
+    } else if (const int keyLine = FindKey(sectionLine, key); keyLine >= 0) {
+        lines_[keyLine] = line;
+    } else {
+        // After the section's last key, so that blank lines and comments
+        // before the next section stay where they are.
+        int insertAt = sectionLine + 1;
+        for (int i = sectionLine + 1; i < lines_.size() && !SectionOfLine(lines_[i]); ++i)
+            if (KeyOfLine(lines_[i]))
+                insertAt = i + 1;
+        lines_.insert(insertAt, line);
+    }
+    unsaved_ = true;
+    return Save();
+}
+
+bool TIniFile::WriteInteger(const QString& section, const QString& key, int value)
+{
+    return WriteString(section, key, QString::number(value));
+}
+
+bool TIniFile::WriteBool(const QString& section, const QString& key, bool value)
+{
+    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool TIniFile::WriteFloat(const QString& section, const QString& key, double value)
+{
+    return WriteString(section, key, FloatToIniText(value));
+}
+
+bool TIniFile::Flush()
+{
+    return !unsaved_ || Save();
+}
+
+bool TIniFile::Save()
+{
+    const QString lineEnd = lineEnd_ == TIniLineEnd::CrLf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QString text;
+    for (const QString& line : lines_)
+        text += line + lineEnd;
+    const QByteArray bytes = encoding_ == TIniEncoding::Utf8 ? text.toUtf8() : EncodeCp1250(text);
+    // The whole file goes to a temporary file that replaces the old one only
+    // when it is complete, so a failed save leaves the old file as it was.
+    QSaveFile file(fileName_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        error_ = file.errorString();
+        return false;
+    }
+    unsaved_ = false;
+    return true;
+}
+
+QString FloatToIniText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == 0)
+        return QStringLiteral("0");
+    // 15 significant digits, rounded: "-d.dddddddddddddde-XX".
+    const QString scientific = FormatC("%.14e", value);
+    const bool negative = scientific.startsWith(QChar('-'));
+    const int e = scientific.indexOf(QChar('e'));
+    QString digits = scientific.mid(negative ? 1 : 0, e - (negative ? 1 : 0)).remove(QChar('.'));
+    const int exponent = scientific.mid(e + 1).toInt();
+    while (digits.size() > 1 && digits.back() == QChar('0'))
+        digits.chop(1);
+
+    QString text;
+    if (exponent >= -5 && exponent < 15) {
+        if (exponent < 0) {
+            text = QStringLiteral("0.") + QString(-exponent - 1, QChar('0')) + digits;
+        } else {
+            const int integerDigits = exponent + 1;
+            if (digits.size() <= integerDigits)
+                text = digits + QString(integerDigits - digits.size(), QChar('0'));
+            else
+                text = digits.left(integerDigits) + QChar('.') + digits.mid(integerDigits);
+        }
+    } else {
+        text = digits.left(1);
+        if (digits.size() > 1)
+            text += QChar('.') + digits.mid(1);
+        text += QChar('E') + QString::number(exponent);
+    }
+    if (negative)
+        text.prepend(QChar('-'));
+    return LocalizeDecimal(text);
+}
+
+std::optional<double> IniTextToFloat(const QString& text)
+{
+    QString number = text.trimmed();
+    if (number.isEmpty())
+        return 0.0;
+    number.replace(QChar(','), QChar('.'));
+    // The syntax is checked first: strtod would also take "nan", "inf" and
+    // hexadecimal numbers.
+    static const QRegularExpression syntax(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!syntax.match(number).hasMatch())
+        return std::nullopt;
+    const QByteArray latin = number.toLatin1();
+    errno = 0;
+    const double value = strtod_l(latin.constData(), nullptr, CLocale());
+    // An overflow gives infinity; an underflow the nearest double (0 or a
+    // subnormal), which is the number as near as a double holds it.
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Files in the ini layout: "[Section]" lines, each followed by "key=value"
+// lines. The settings file, the language modules and the linearisation files
+// use it. The rules are those of the profile files the program has always
+// kept:
+// - section and key names match whatever their case;
+// - names and values are trimmed, and a pair of quotes (" or ') around a
+//   value is dropped, so quotes keep a value's blanks;
+// - lines starting with ";" are comments; lines that are neither a section,
+//   nor a key with "=", are kept but mean nothing;
+// - the first section of a name, and its first key of a name, count.
+// Every write goes to disk at once, by an atomic replace of the whole file: an
+// existing key gets its new value in its own line, a new key goes after the
+// last key of its section, a new section goes at the end of the file, and every
+// other line stays as it was. Keys and sections are never deleted.
+// The encoding and the line end of the file are the caller's choice; reading
+// accepts LF and CR LF alike.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+enum class TIniEncoding { Utf8, Windows1250 };
+enum class TIniLineEnd { Lf, CrLf };
+
+class TIniFile {
+public:
+    // Reads the file now; a missing file is an empty one.
+    TIniFile(const QString& fileName, TIniEncoding encoding, TIniLineEnd lineEnd);
+
+    const QString& FileName() const { return fileName_; }
+    // The file exists but could not be read: every read gives its default.
+    bool ReadFailed() const { return readFailed_; }
+
+    // A section exists when it holds at least one key.
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& key) const;
+
+    // At most 2047 characters of the value; the default when the key is missing.
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+    // A decimal integer with an optional sign, or hexadecimal after "0x", that
+    // fits in an int; anything else gives the default.
+    int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+    // An integer: anything but 0 is true.
+    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+    // IniTextToFloat of the value; a missing key or a value that is not a
+    // finite number gives the default (an empty value is 0).
+    double ReadFloat(const QString& section, const QString& key, double defaultValue) const;
+
+    // Each returns true when the file with the new value is on disk.
+    bool WriteString(const QString& section, const QString& key, const QString& value);
+    bool WriteInteger(const QString& section, const QString& key, int value); // decimal
+    bool WriteBool(const QString& section, const QString& key, bool value);   // "1" or "0"
+    bool WriteFloat(const QString& section, const QString& key, double value); // FloatToIniText
+
+    // Saves again when a write since the last successful save failed; true
+    // when every value written is on disk.
+    bool Flush();
+    // Why the last read or save failed.
+    const QString& ErrorString() const { return error_; }
+
+private:
+    int FindSection(const QString& section) const;   // index of its header line, or -1
+    int FindKey(int sectionLine, const QString& key) const; // index of its line, or -1
+    std::optional<QString> RawValue(const QString& section, const QString& key) const;
+    bool Save();
+
+    QString fileName_;
+    TIniEncoding encoding_;
+    TIniLineEnd lineEnd_;
+    QStringList lines_;
+    bool readFailed_ = false;
+    bool unsaved_ = false;
+    QString error_;
+};
+
+// The program's form of a floating-point number: the shortest text with up to
+// 15 significant digits, in fixed notation for 1e-5 <= |value| < 1e15 and as
+// "-5.775E-7" otherwise, with the system's decimal separator
+// (LocaleDecimalSeparator). Not a finite number: "NAN", "INF", "-INF".
+QString FloatToIniText(double value);
+// A number as written by this program or by hand: "." or "," as the decimal
+// separator, any exponent form ("1e3", "1.5E+02"); an empty text is 0. Only a
+// finite number counts: "nan", "inf", "1e400" or any other text give nothing.
+std::optional<double> IniTextToFloat(const QString& text);

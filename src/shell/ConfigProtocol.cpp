@@ -1,0 +1,460 @@
+#include "shell/ConfigProtocol.h"
+#include "editor/ConfigDisplay.h"
+#include "model/Definice.h"
+#include "model/Identification.h"
+#include "model/Konverze.h"
+#include "model/ModelTables.h"
+#include "model/OutputCalibration.h"
+#include "platform/NumberFormat.h"
+#include "shell/Printing.h"
+#include "shell/Retezce.h"
+#include "shell/Transl.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+enum TText : int {
+    txTitle = 64898,
+    txDate = 64897,
+    txTransmitterType = 64896,
+    txFirmwareVersion = 64895,
+    txSerialNumber = 64894,
+    txManufacturing = 64893,
+    txLastChange = 64892,
+    txWorkingTime = 64891,
+    txInputRange = 64890,
+    txConnection = 64889,
+    txSetRange = 64888,
+    txSaturation = 64887,
+    txSaturationValues = 64886,
+    txDamping = 64885,
+    txLinearization = 64884,
+    txYes = 64883,
+    txNo = 64882,
+    txLeadRes1 = 64881,
+    txLeadRes = 64880,
+    txLeadRes2 = 64879,
+    txColdJunction = 64878,
+    txConstant = 64877,
+    txErrorIndication = 64876,
+    txErrorValue = 64875,
+    txBySwitchingRelay = 64874,
+    txLimitComparator = 64873,
+    txEnabled = 64872,
+    txDisabled = 64871,
+    txSwitchLevel = 64870,
+    txHysteresis = 64869,
+    txSwitchingMode = 64868,
+    txReverse = 64867,
+    txNormal = 64866,
+    txIndicateByError = 64865,
+    txStateOnError = 64864,
+    txSwitchOn = 64863,
+    txSwitchOff = 64862,
+    txCommunication = 64861,
+    txAddress = 64860,
+    txBaudRate = 64859,
+    txParity = 64858,
+    txOdd = 64857,
+    txEven = 64856,
+    txNone = 64855,
+    txTextNote = 64854,
+    txSecurity = 64853,
+    txChangeDisallowed = 64852,
+    txChangeAllowed = 64851,
+    txInput = 64850,
+    txCorrection = 64849,
+    txOutput = 64848,
+    txStart = 64847,
+    txEnd = 64846,
+    txNotePrefix = 64845,
+    txConfiguredBy = 64844,
+};
+
+const QString kSans = QStringLiteral("Arial CE");
+const QString kSerif = QStringLiteral("Times New Roman CE");
+
+// The seven cells of a line: position in percent, style and alignment.
+enum TCell { cA, cB, cC, cD, cE, cF, cG, CellCount };
+struct TCellPlace {
+    double x;
+    bool bold;
+    bool italic;
+    uint8_t alignment;
+};
+constexpr TCellPlace kCells[CellCount] = {
+    {10, true, false, 0}, // label
+    {12, true, true, 0},  // label of a comparator detail
+    {38, false, false, 0}, // values of the identification, text note, security
+    {46, false, false, 0}, // values of the later blocks
+    {60, true, false, 0}, // firmware label
+    {78, false, false, 0}, // firmware value
+    {90, true, false, 1}, // date, right-aligned
+};
+
+struct TLine {
+    std::array<QString, CellCount> text;
+    double cPosition = kCells[cC].x;
+};
+
+TLine Line(TCell cell, const QString& text, TCell cell2 = CellCount, const QString& text2 = QString())
+{
+    TLine line;
+    line.text[cell] = text;
+    if (cell2 != CellCount)
+        line.text[cell2] = text2;
+    return line;
+}
+
+QString G5(double value)
+{
+    return LocalizeDecimal(FormatC("%.*g", 5, value));
+}
+
+QString G4(double value)
+{
+    return LocalizeDecimal(FormatC("%.4g", value));
+}
+
+QString WithoutTrailingBlanks(QString text)
+{
+    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
+        text.chop(1);
+    return text;
+}
+
+QString BaudText(uint8_t code)
+{
+    switch (code) {
+    case 1: return QStringLiteral(" 19200 Bd, ");
+    case 3: return QStringLiteral(" 9600 Bd, ");
+    case 7: return QStringLiteral(" 4800 Bd, ");
+    case 31: return QStringLiteral(" 1200 Bd, ");
+    case 63: return QStringLiteral(" 600 Bd, ");
+    default: return QStringLiteral(" 2400 Bd, "); // 15 and every unknown code
+    }
+}
+
+QString ParityText(uint8_t addrParity)
+{
+    switch (addrParity >> 6) {
+    case 3: return ProgramText(txOdd);
+    case 2: return ProgramText(txEven);
+    default: return ProgramText(txNone);
+    }
+}
+
+const TSensorConnectionRecord* ConnectionByCode(uint8_t code)
+{
+    for (int i = 1; i <= nNumOfConnections; ++i)
+        if (SensorConnectionTable[i].Code == code)
+            return &SensorConnectionTable[i];
+    return nullptr;
+}
+
+class TProtocolWriter {
+public:
+    TProtocolWriter(TPrintCanvas& canvas, const TProtocolPage& page) : c_(canvas), page_(page) {}
+    void Print();
+
+private:
+    int Gap(double lines) const { return RoundHalfEven(lines * h_); }
+    void SetStyle(bool bold, bool italic)
+    {
+        c_.Font.Bold = bold;
+        c_.Font.Italic = italic;
+        c_.Font.Underline = false;
+    }
+    // An ordinary item: its gap, a line's advance, then its cells.
+    void Item(const TLine& line, double gapLines = 0)
+    {
+        y_ += Gap(gapLines);
+        y_ += Gap(1.1);
+        for (int cell = 0; cell < CellCount; ++cell) {
+            if (line.text[cell].isEmpty())
+                continue;
+            SetStyle(kCells[cell].bold, kCells[cell].italic);
+            TextPrint(c_, y_, line.text[cell], cell == cC ? line.cPosition : kCells[cell].x, kCells[cell].alignment);
+        }
+    }
+    void Top();
+    void Identification();
+    void InputAndTable();
+    void OutputBlock();
+    void Comparator(int number);
+    void Closing();
+    void PrintNote();
+    void PrintConfigTable(int columns, int rows);
+    QString OutputText(double relative) const { return G4(OutputDisplayValue(*range_, relative)); }
+
+    TPrintCanvas& c_;
+    const TProtocolPage& page_;
+    const TConfigRecord& r_ = ConfigRecord;
+    const TTransmitterTypeRecord* type_ = nullptr;
+    const TOutputRangeRecord* range_ = nullptr;
+    const TInputRangeRecord* input_ = nullptr;
+    int firmware_ = 0;
+    double y_ = 0;
+    int h_ = 0; // line height, measured once
+
+    struct TTableCell {
+        QString text;
+        bool bold = false;
+    };
+    TTableCell table_[4][4];
+};
+
+void TProtocolWriter::Print()
+{
+    static const TTransmitterTypeRecord noType{};
+    static const TOutputRangeRecord noRange{};
+    type_ = TransmitterType(page_.TypeIndex);
+    if (!type_)
+        type_ = &noType;
+    range_ = OutputRangeOfType(page_.TypeIndex);
+    if (!range_)
+        range_ = &noRange;
+    OutputSpan = range_->NominalHigh - range_->NominalLow;
+    input_ = InputRange(InputRangeIndexByCode(r_.RangeCode));
+    firmware_ = FirmwareVersionNumber(page_.FirmwareIndex);
+
+    Top();
+    Identification();
+    InputAndTable();
+    OutputBlock();
+    if (type_->ComparatorCount >= 1) {
+        Comparator(1);
+        if (type_->ComparatorCount >= 2)
+            Comparator(2);
+    }
+    Closing();
+}
+
+void TProtocolWriter::Top()
+{
+    c_.Font.Family = kSans;
+    SetStyle(true, false);
+    c_.Font.Size = UpravFontSize(c_, 11);
+    h_ = c_.TextHeight(QStringLiteral("HkjiL"));
+    y_ = RoundHalfEven(0.025 * c_.PageHeight()) + h_;
+    Item(Line(cG, ProgramText(txDate) + DateTimeText(false, page_.Now)));
+
+    c_.Font.Family = kSerif;
+    c_.Font.Size = UpravFontSize(c_, 22);
+    c_.Font.Bold = true;
+    c_.Font.Italic = false;
+    c_.Font.Underline = true;
+    y_ += Gap(1.7);
+    TextPrint(c_, y_, ProgramText(txTitle), 50, 2);
+    y_ += c_.TextHeight(QStringLiteral("AXB"));
+
+    c_.Font.Family = kSans;
+    c_.Font.Size = UpravFontSize(c_, 11);
+}
+
+void TProtocolWriter::Identification()
+{
+    TLine type = Line(cA, ProgramText(txTransmitterType), cC, TypeCodeFromIdent(r_.IdentText.Text()));
+    type.text[cE] = ProgramText(txFirmwareVersion);
+    type.text[cF] = FormatC("%.2f", firmware_ / 100.0); // always with "."
+    Item(type);
+    Item(Line(cA, ProgramText(txSerialNumber), cC, FormatC("%.8d", r_.SerialNumber)));
+    Item(Line(cA, ProgramText(txManufacturing), cC, RemoveDiacritics(DateTextToDisplay(r_.ManufDate.Text()))));
+    // Earlier dates mean that no change was ever written.
+    Item(Line(cA, ProgramText(txLastChange), cC, r_.ChangeDate >= 36220.0 ? DateTimeText(true, r_.ChangeDate) : QString()));
+    Item(Line(cA, ProgramText(txWorkingTime), cC, FormatWorkingTime(r_.WorkingTime)));
+}
+
+void TProtocolWriter::InputAndTable()
+{
+    TLine range = Line(cA, ProgramText(txInputRange), cC, input_ ? input_->Description.Text() : QString());
+    range.cPosition = 30;
+    Item(range, 0.6);
+    if (!(input_ && input_->Customer && input_->Code != 85)) {
+        const TSensorConnectionRecord* connection = ConnectionByCode(r_.ConnCode);
+        TLine line = Line(cA, ProgramText(txConnection), cC, connection ? connection->Description.Text() : QString());
+        line.cPosition = 30;
+        Item(line);
+    }
+    Item(Line(cA, ProgramText(txSetRange)), 0.6);
+
+    const QString unit = QStringLiteral("[%1]").arg(UnitName(r_.UnitCode));
+    const QString outUnit = QStringLiteral("[%1]").arg(UnitName(range_->UnitCode));
+    const QString texts[4][4] = {
+        {QString(), ProgramText(txInput), ProgramText(txCorrection), ProgramText(txOutput)},
+        {QString(), unit, unit, outUnit},
+        {ProgramText(txStart), G5(ToDisplayUnits(r_.RangeLow)), G5(ToDisplayUnits(r_.CorrLow)), OutputText(0.0)},
+        {ProgramText(txEnd), G5(ToDisplayUnits(r_.RangeHigh)), G5(ToDisplayUnits(r_.CorrHigh)), OutputText(1.0)},
+    };
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            table_[row][column] = {texts[row][column], row == 0};
+    y_ += Gap(0.8);
+    PrintConfigTable(4, 4);
+}
+
+// The Set Range table, centred on the page, its texts centred in the cells.
+// Frame, lines and texts all take their percentages of the printable width,
+// and a table that would not fit above the bottom starts on a new page, so
+// that frame and texts stay together.
+void TProtocolWriter::PrintConfigTable(int columns, int rows)
+{
+    const int r = Gap(1.2);
+    const double firstColumn = 14;
+    const double column = 17;
+    const double width = firstColumn + column * (columns - 1);
+    const double left = 50 - width / 2;
+    const double unit = PrintableWidth(c_) / 100.0;
+    auto centre = [&](int k) { return k == 0 ? left + firstColumn / 2 : left + firstColumn + column * (k - 0.5); };
+
+    bool fits = true;
+    for (int row = 0; row < rows && fits; ++row) {
+        const double rowY = y_ + r * (row + 1);
+        for (int k = 0; k < columns && fits; ++k) {
+            SetStyle(table_[row][k].bold, false);
+            fits = rowY <= c_.PageHeight() - RoundHalfEven(2.0 * PageBreakReserve(c_, table_[row][k].text, 6));
+        }
+    }
+    if (!fits) {
+        y_ = RoundHalfEven(0.02 * c_.PageHeight());
+        c_.NewPage();
+    }
+
+    y_ += r;
+    const double y0 = y_;
+    const double top = y0 - r / 2.0;
+    const double bottom = top + rows * r;
+    auto px = [&](double percent) { return int(percent * unit); };
+    c_.PenWidth = int(0.6 * c_.ResolutionX() / 25.4);
+    c_.Rectangle(px(left), int(top), px(left + width), int(bottom));
+    c_.PenWidth /= 2;
+    c_.Line(px(left), int(y0 + 1.5 * r), px(left + width), int(y0 + 1.5 * r));
+    c_.Line(px(left), int(top), px(left), int(bottom));
+    c_.Line(px(left + firstColumn), int(top), px(left + firstColumn), int(bottom));
+    for (int k = 1; k < columns; ++k)
+        c_.Line(px(left + firstColumn + column * k), int(top), px(left + firstColumn + column * k), int(bottom));
+
+    for (int row = 0; row < rows; ++row) {
+        if (row > 0)
+            y_ += r;
+        for (int k = 0; k < columns; ++k) {
+            SetStyle(table_[row][k].bold, false);
+            TextPrint(c_, y_, table_[row][k].text, centre(k), 6);
+        }
+    }
+}
+
+void TProtocolWriter::OutputBlock()
+{
+    const QString outUnit = UnitName(range_->UnitCode);
+    Item(Line(cA, ProgramText(txSaturation), cD,
+              ProgramText(txSaturationValues)
+                  .arg(OutputText(r_.OutValues[ovSatLow]), OutputText(r_.OutValues[ovSatHigh]), outUnit)),
+         1.4);
+    Item(Line(cA, ProgramText(txDamping), cD, LocalizeDecimal(FormatC("%.*f s", 1, std::fabs(r_.Damping)))));
+    Item(Line(cA, ProgramText(txLinearization), cD, ProgramText((r_.Flags & 0x40) ? txYes : txNo)));
+
+    if (r_.ConnCode == 1 || r_.ConnCode == 8) {
+        const bool two = r_.ConnCode == 8 && FwAdjustableOutput(firmware_);
+        auto ohm = [](double value) { return LocalizeDecimal(FormatC("%.*f Ohm", 3, value)); };
+        Item(Line(cA, ProgramText(two ? txLeadRes1 : txLeadRes), cD, ohm(r_.LeadRes1)));
+        if (two)
+            Item(Line(cA, ProgramText(txLeadRes2), cD, ohm(r_.LeadRes2)));
+    }
+    if (r_.ConnCode == 6 && !(input_ && input_->Customer))
+        Item(Line(cA, ProgramText(txColdJunction), cD,
+                  LocalizeDecimal(FormatC("%.*f", 1, r_.CjTemp)) + QString::fromUtf8(" °C ") +
+                      ProgramText(txConstant)));
+
+    const double error = r_.Damping < 0 ? r_.OutValues[ovErrLow] : r_.OutValues[ovErrHigh];
+    Item(Line(cA, ProgramText(txErrorIndication), cD, ProgramText(txErrorValue).arg(OutputText(error), outUnit)));
+
+    const bool relayErrors = FwComparatorErrors(firmware_) && type_->RelaysSignalErrors;
+    const uint8_t flags = r_.CompFlags;
+    if (type_->RelayCount >= 1 && relayErrors && (flags & 0x04) && !(flags & 0x03))
+        Item(Line(cD, ProgramText(txBySwitchingRelay) + QStringLiteral(" 1")));
+    if (type_->RelayCount >= 2 && relayErrors && (flags & 0x08) && (flags & 0x03) <= 1)
+        Item(Line(cD, ProgramText(txBySwitchingRelay) + QStringLiteral(" 2")));
+}
+
+void TProtocolWriter::Comparator(int number)
+{
+    const uint8_t flags = r_.CompFlags;
+    const bool enabled = number == 1 ? (flags & 0x03) != 0 : (flags & 0x02) != 0;
+    Item(Line(cA, ProgramText(txLimitComparator) + (number == 1 ? QStringLiteral(" 1:") : QStringLiteral(" 2:")), cD,
+              ProgramText(enabled ? txEnabled : txDisabled)),
+         0.6);
+    if (!enabled)
+        return;
+    const double level = number == 1 ? r_.Comp1Level : r_.Comp2Level;
+    const double hysteresis = number == 1 ? r_.Comp1Hyst : r_.Comp2Hyst;
+    const uint8_t errorOutput = number == 1 ? 0x10 : 0x20;
+    const uint8_t stateOnError = number == 1 ? 0x40 : 0x80;
+    const QString unit = UnitName(r_.UnitCode);
+    Item(Line(cB, ProgramText(txSwitchLevel), cD, G5(ToDisplayUnits(level)) + QLatin1Char(' ') + unit));
+    Item(Line(cB, ProgramText(txHysteresis), cD, G5(std::fabs(ToDisplayUnits(hysteresis))) + QLatin1Char(' ') + unit));
+    Item(Line(cB, ProgramText(txSwitchingMode), cD, ProgramText(hysteresis < 0 ? txReverse : txNormal)));
+    Item(Line(cB, ProgramText(txIndicateByError), cD, ProgramText((flags & errorOutput) ? txYes : txNo)));
+    if (FwComparatorErrors(firmware_) && type_->ComparatorErrorState && type_->RelayCount >= number)
+        Item(Line(cB, ProgramText(txStateOnError), cD, ProgramText((flags & stateOnError) ? txSwitchOn : txSwitchOff)));
+}
+
+void TProtocolWriter::Closing()
+{
+    Item(Line(cA, ProgramText(txCommunication), cD,
+              ProgramText(txAddress) + FormatC(" %d, ", r_.AddrParity & 0x1F) + ProgramText(txBaudRate) +
+                  BaudText(r_.BaudCode) + ProgramText(txParity) + ParityText(r_.AddrParity)),
+         0.6);
+    Item(Line(cA, ProgramText(txTextNote), cC, RemoveDiacritics(WithoutTrailingBlanks(r_.UserNote.Text()))), 0.6);
+    Item(Line(cA, ProgramText(txSecurity), cC, ProgramText((r_.Flags & 0x80) ? txChangeDisallowed : txChangeAllowed)));
+
+    if (!page_.Note.isEmpty())
+        PrintNote();
+    SetStyle(true, false);
+    y_ += Gap(2.1);
+    TextPrint(c_, y_, ProgramText(txConfiguredBy), 70, 2);
+    SetStyle(false, false);
+    y_ += Gap(1.1);
+    TextPrint(c_, y_, page_.SignName.trimmed(), 70, 2);
+}
+
+// The note is wrapped at 70 % of the page width; a line that is cut finishes
+// a word that ends within the next three characters. It keeps the style of
+// the line before it.
+void TProtocolWriter::PrintNote()
+{
+    y_ += Gap(2.1);
+    const QString text = ProgramText(txNotePrefix) + page_.Note.trimmed();
+    const double limit = 0.7 * c_.PageWidth();
+    auto blank = [&](int at) { return at < text.size() && text[at] == QLatin1Char(' '); };
+    QString line;
+    int at = 0;
+    while (at < text.size()) {
+        line += text[at++];
+        if (c_.TextWidth(line) <= limit)
+            continue;
+        y_ += Gap(1.1);
+        int take = 0;
+        if (blank(at))
+            take = 1;
+        else if (blank(at + 1))
+            take = 2;
+        else if (blank(at + 2))
+            take = 3;
+        line += text.mid(at, take);
+        at += take;
+        TextPrint(c_, y_, line.trimmed(), 10, 0);
+        line.clear();
+    }
+    y_ += Gap(1.1);
+    TextPrint(c_, y_, line.trimmed(), 10, 0);
+}
+
+} // namespace
+
+void PrintConfigProtocol(TPrintCanvas& canvas, const TProtocolPage& page)
+{
+    TProtocolWriter(canvas, page).Print();
+}
