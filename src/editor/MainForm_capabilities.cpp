@@ -66,7 +66,10 @@ void EnableOrUntick(QAbstractButton* box, bool enable)
 // the group.
 void SetTitleColour(QGroupBox* group, const QColor& colour)
 {
-    group->setStyleSheet(QStringLiteral("QGroupBox::title { color: %1; }").arg(colour.name()));
+    const QString sheet = QStringLiteral("QGroupBox::title { color: %1; }").arg(colour.name());
+    // Every display runs the rules again; a new sheet re-styles the group.
+    if (group->styleSheet() != sheet)
+        group->setStyleSheet(sheet);
 }
 
 void EnableComparatorControls(const TComparatorGroup& g, bool details, bool group, bool clear, bool relayBox)
