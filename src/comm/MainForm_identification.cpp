@@ -3,7 +3,7 @@
 // model tables and hands over to the operation the operator asked for.
 
 #include "comm/Frames.h"
-#include "editor/Undo.h"
+#include "editor/MainForm_undo.h"
 #include "model/Definice.h"
 #include "model/Identification.h"
 #include "model/ModelTables.h"

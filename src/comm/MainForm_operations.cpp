@@ -5,6 +5,7 @@
 
 #include "comm/Frames.h"
 #include "model/Definice.h"
+#include "monitoring/MonitorRecords.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/PrubehForm.h"
@@ -92,8 +93,7 @@ void TMainForm::ErrorRWP52(bool writing)
         if (ProcessRecord.Process == prReadConfig)
             ConfigRecord = ConfigBackup;
         if (ProcessRecord.PendingProcess == prMonitoring) {
-            PrintMonMemo("  Communication Port is not connected.");
-            PrintMonMemo(" ");
+            PrintMonMemo(MonPortNotConnectedLines());
             CancelRequest();
             LinkState.LinkBusy = 0;
             DropHeldAnswers();
@@ -117,9 +117,7 @@ void TMainForm::ErrorRWP52(bool writing)
                        "cause undefined errors. Configuration should be stored again.",
                        mbOK);
     if (ProcessRecord.PendingProcess == prMonitoring) {
-        PrintMonMemo(QStringLiteral("  Address: %1, ERROR! Communication with the Transmitter was not established!")
-                         .arg(Tag(SettingsForm->DAEdt)));
-        PrintMonMemo(" ");
+        PrintMonMemo(MonNoCommunicationLines(Tag(SettingsForm->DAEdt)));
         CancelRequest();
         LinkState.LinkBusy = 0;
         DropHeldAnswers();

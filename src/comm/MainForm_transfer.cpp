@@ -4,8 +4,8 @@
 
 #include "comm/Frames.h"
 #include "comm/Transfer.h"
+#include "editor/MainForm_undo.h"
 #include "editor/MemberChecks.h"
-#include "editor/Undo.h"
 #include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"

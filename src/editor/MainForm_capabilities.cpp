@@ -7,7 +7,7 @@
 #include "editor/MemberCheck.h"
 #include "editor/MemberChecks.h"
 #include "editor/ProgramChange.h"
-#include "editor/Undo.h"
+#include "editor/MainForm_undo.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
 #include "model/ModelTables.h"

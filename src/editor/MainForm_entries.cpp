@@ -3,9 +3,9 @@
 // error-output direction. The checks themselves are in editor/MemberChecks.h.
 
 #include "editor/EntryFilter.h"
+#include "editor/MainForm_undo.h"
 #include "editor/MemberChecks.h"
 #include "editor/ProgramChange.h"
-#include "editor/Undo.h"
 #include "model/Definice.h"
 #include "platform/Controls.h"
 #include "shell/MainForm.h"

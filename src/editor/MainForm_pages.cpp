@@ -4,6 +4,7 @@
 // their labels.
 
 #include "editor/MemberChecks.h"
+#include "editor/MainForm_undo.h"
 #include "editor/Undo.h"
 #include "model/Definice.h"
 #include "model/Identification.h"

@@ -3,9 +3,9 @@
 // linearisation and the operator's own.
 
 #include "editor/EntryChecks.h"
+#include "editor/MainForm_undo.h"
 #include "editor/ProgramChange.h"
 #include "editor/RangeLists.h"
-#include "editor/Undo.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
 #include "model/LinTabulky.h"

@@ -1,14 +1,12 @@
 // The part of the undo stack that looks at the main window.
 
+#include "editor/MainForm_undo.h"
 #include "editor/Undo.h"
-#include "model/Definice.h"
 #include "shell/MainForm.h"
 
 void PushUndo(const TConfigRecord& record)
 {
-    const TConfigRecord copy = record; // the caller may be about to change it
-    if (NoConfiguration || !MainForm || MainForm->ZaklRozsahCB->currentIndex() < 0)
-        return;
-    MainForm->ZpetMnu->setEnabled(true);
-    UndoStackPush(copy);
+    const bool rangeSelected = MainForm && MainForm->ZaklRozsahCB->currentIndex() >= 0;
+    if (PushUndoState(record, rangeSelected))
+        MainForm->ZpetMnu->setEnabled(true);
 }

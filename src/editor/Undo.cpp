@@ -22,3 +22,11 @@ void PopUndo()
     for (int slot = 0; slot < ConfigUndoDepth - 1; ++slot)
         ConfigUndoStack[slot] = ConfigUndoStack[slot + 1];
 }
+
+bool PushUndoState(const TConfigRecord& record, bool rangeSelected)
+{
+    if (NoConfiguration || !rangeSelected)
+        return false;
+    UndoStackPush(record);
+    return true;
+}

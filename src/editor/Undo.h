@@ -1,6 +1,7 @@
 #pragma once
 // The undo stack of the configuration: up to ten earlier states of
 // ConfigRecord, newest first (ConfigUndoStack, ConfigUndoCount in Definice.h).
+// The window's side (the Undo menu item) is in editor/MainForm_undo.h.
 
 #include "model/ConfigRecord.h"
 
@@ -12,6 +13,6 @@ void UndoStackPush(const TConfigRecord& record);
 void PopUndo();
 
 // Saves `record` (normally ConfigRecord, as it is before a change) for the
-// Undo command and enables the command. Ignored while there is no
-// configuration or no input range is selected.
-void PushUndo(const TConfigRecord& record);
+// Undo command. Ignored while there is no configuration or no input range is
+// selected; returns whether the state was saved.
+bool PushUndoState(const TConfigRecord& record, bool rangeSelected);

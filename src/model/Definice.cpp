@@ -27,6 +27,7 @@ uint8_t HeldAnswer = 0;
 TTmrReqRec TmrReqRec;
 
 uint8_t MonitorActive = 0;
+TMonitorParams MonitorParams;
 
 TLinPom LinPom;
 TPoleLnTb PoleLnTb;
@@ -71,6 +72,7 @@ void ResetProgramState()
     HeldAnswer = 0;
     TmrReqRec = TTmrReqRec{};
     MonitorActive = 0;
+    MonitorParams = TMonitorParams{};
     LinPom = TLinPom{};
     PoleLnTb = TPoleLnTb{};
     PoleKPoln = TPoleKPoln{};

@@ -4,6 +4,7 @@
 
 #include "model/ConfigRecord.h"
 #include "model/ModelRecords.h"
+#include "monitoring/MonitorParams.h"
 
 #include <QString>
 #include <cstdint>
@@ -141,6 +142,9 @@ extern TTmrReqRec TmrReqRec;
 
 // ---- Monitoring ------------------------------------------------------------
 extern uint8_t MonitorActive;
+// What the parameters dialog and the settings file set; the built-in ones
+// (DefaultMonitorParams) from start-up on.
+extern TMonitorParams MonitorParams;
 
 // ---- Linearisation ---------------------------------------------------------
 struct TLinPom {

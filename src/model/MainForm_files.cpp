@@ -2,8 +2,8 @@
 // the Load and Save buttons, their menu items, and the load of the files
 // named on the command line.
 
+#include "editor/MainForm_undo.h"
 #include "editor/MemberChecks.h"
-#include "editor/Undo.h"
 #include "linearisation/PointTables.h"
 #include "model/ConfigFile.h"
 #include "model/ConfigLoad.h"

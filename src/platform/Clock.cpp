@@ -109,7 +109,8 @@ void VirtualTime::Advance(qint64 ms)
         next->Fire();
         ProcessMessages();
     }
-    v.now = target;
+    // A handler that waited has moved the clock past `target` already.
+    v.now = std::max(v.now, target);
     ProcessMessages();
 }
 

@@ -25,6 +25,7 @@ public:
     static qint64 Now();
     // Moves virtual time on by ms, firing every timer that falls due on the
     // way, in order of due time; pending events are handled after each one.
+    // A handler that waits moves time on further, and it never goes back.
     static void Advance(qint64 ms);
 };
 

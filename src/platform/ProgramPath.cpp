@@ -1,9 +1,18 @@
 #include "platform/ProgramPath.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 std::optional<QString>& FixedFolder()
+{
+    static std::optional<QString> folder;
+    return folder;
+}
+
+std::optional<QString>& FixedDataFolder()
 {
     static std::optional<QString> folder;
     return folder;
@@ -27,4 +36,22 @@ QString ProgramPath()
 void SetProgramPath(std::optional<QString> folder)
 {
     FixedFolder() = folder ? std::optional<QString>(WithSeparator(*folder)) : std::nullopt;
+}
+
+QString DataPath()
+{
+    if (FixedDataFolder())
+        return *FixedDataFolder();
+    const QString program = ProgramPath();
+    if (QFileInfo(program).isWritable())
+        return program;
+    const QString data =
+        WithSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/tavro02");
+    QDir().mkpath(data);
+    return data;
+}
+
+void SetDataPath(std::optional<QString> folder)
+{
+    FixedDataFolder() = folder ? std::optional<QString>(WithSeparator(*folder)) : std::nullopt;
 }

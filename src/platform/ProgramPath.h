@@ -1,7 +1,8 @@
 #pragma once
 // The program's own folder, where the files that come with the program lie
-// (the model pictures among them). Window tests point it at a temporary
-// folder of their own.
+// (the model pictures among them), and the data folder, where the program
+// writes its own files (the monitoring log). Window tests point both at a
+// temporary folder of their own.
 
 #include <QString>
 #include <optional>
@@ -11,3 +12,13 @@ QString ProgramPath();
 // Fixes the folder (a "/" is appended when missing); std::nullopt goes back
 // to the executable's folder.
 void SetProgramPath(std::optional<QString> folder);
+
+// The folder for the program's own files, ending with "/": the program's
+// folder when it is writable (a copy unpacked anywhere keeps everything
+// together), else the user's data folder "$XDG_DATA_HOME/tavro02/", made
+// when missing (an installed program's folder is not writable). A test may
+// fix it.
+QString DataPath();
+// Fixes the data folder (a "/" is appended when missing); std::nullopt goes
+// back to the choice above.
+void SetDataPath(std::optional<QString> folder);

@@ -40,6 +40,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     LoadPictures({Q7731H1_Img, Q7731L1_Img, Q7731L2_Img, Q7731S1_Img, Q7731S2_Img, Q7842H1_Img, Q7842L1_Img,
                   Q7842L2_Img, Q7842L3_Img, Q7842S1_Img, Q7842S2_Img});
 
+    // A fixed border with the system menu and a minimise box. The size is the
+    // one the pages need as laid out here, and stays: a page shown for the
+    // first time, or longer texts on it, do not widen the window.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size().expandedTo(minimumSizeHint()));
+
     ShowMakerInfo(MakerNameLbl, MakerStreetLbl, MakerTownLbl, MakerCountryLbl, MakerEmailLbl, MakerWwwLbl);
 
     RequestEngine = new TRequestEngine(new TQtSerialLine, this);
@@ -57,6 +64,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitComparatorControls();
     InitPageCommands();
     InitPrinting();
+    InitMonitoring();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");
@@ -103,6 +111,7 @@ void TMainForm::Environment_Init()
     ConfigUndoCount = 0;
     RequestBlock.SourceAddress = 31;
     ProcessRecord = TProcessRecord{};
+    MonitorParams = DefaultMonitorParams();
 }
 
 void TMainForm::SwitchLanguage()

@@ -5,6 +5,8 @@
 
 #include "comm/RequestEngine.h"
 #include "comm/Transfer.h"
+#include "monitoring/MonitorLog.h"
+#include "monitoring/MonitorSeries.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "ui_InfoPage.h"
@@ -133,7 +135,27 @@ public:
     void KonecPVRead();
     void KonecTestProud();
     void KonecReadTempCJ();
+
+    // ---- Monitoring records, log and graph series (monitoring/MainForm_monitoring.cpp)
+    // Adds the line to the record window (wiped when it holds more than 500
+    // lines) and, while the log is open, to the log; an empty line adds
+    // nothing.
     void PrintMonMemo(const QString& line);
+    void PrintMonMemo(const QStringList& lines);
+    void MonClearBtnClick(QObject* sender);
+    // Lines in the record window, 0 when it is empty.
+    int MonMemoLineCount() const;
+    // At the start of monitoring: when MonitorParams asks for a log, opens it
+    // (MonitorLogFileName of its name; appended or rewritten) and, when it
+    // cannot be opened, says so once; monitoring goes on without it.
+    void OpenMonitorLog();
+    // At the stop: closes the log (nothing when it is not open).
+    void CloseMonitorLog();
+    TMonitorLog MonitorLogFile;
+    // The PV history of the run. Whoever changes it calls
+    // MonitorSeriesChanged, which tells the graph window.
+    TMonitorSeries MonitorSeries;
+    void MonitorSeriesChanged();
 
     // ---- Request engine (comm/RequestEngine.h) -------------------------------
     // The serial link; its outcomes go to VyberProces.
@@ -315,6 +337,7 @@ private:
     void InitPageCommands();
     void InitPrinting();
     std::unique_ptr<QPrinter> printer_;
+    void InitMonitoring();
     void ShowTransferredValue(const TTransferStep& step);
     void EndTransfer(bool complete);
 

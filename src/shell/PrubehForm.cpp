@@ -11,9 +11,14 @@ TPrubehForm* PrubehForm = nullptr;
 TPrubehForm::TPrubehForm(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
-    // A tool window without border icons, always on top.
+    // A tool window without border icons, always on top; its layout fixes
+    // its size.
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(false);
+    // The window keeps one size whether or not the warning is shown.
+    QSizePolicy policy = HlaskaLbl->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    HlaskaLbl->setSizePolicy(policy);
 }
 
 void CentreOnScreen(QWidget* window)

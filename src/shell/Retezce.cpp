@@ -126,6 +126,9 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65023, QStringLiteral(" 6 - Internal Error (Divide by Zero)")},
         {65024, QStringLiteral(" 7 - Limit Comparator Current Signaling")},
         {65027, QStringLiteral("Not Connected")},
+        // Monitoring.
+        {65180, QStringLiteral("Do you really want to erase records in window?")},
+        {65181, QStringLiteral("The log file '%1' cannot be opened; records go to the window only.")},
         {65240, QStringLiteral("version  ")},
         {65241, QStringLiteral("Customer Setup Program for Q7731 and Q7842 Transmitters")},
         {65281, QStringLiteral("tavro02en.hlp")},

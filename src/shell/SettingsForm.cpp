@@ -38,6 +38,9 @@ bool BothInactive(const std::optional<unsigned>& lines)
 TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    // A fixed border with the system menu; its layout fixes its size.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     BaudRateRG->SetItemIndex(2);
     ParityRG->SetItemIndex(1);
     SetTag(SAEdt, 31);

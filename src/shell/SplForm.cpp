@@ -28,8 +28,10 @@ void ShowMakerInfo(QLabel* name, QLabel* street, QLabel* town, QLabel* country, 
 TSplForm::TSplForm(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    // A fixed border with the system menu (its size is fixed by its layout),
+    // always on top.
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ShowMakerInfo(MakerNameLbl, MakerStreetLbl, MakerTownLbl, MakerCountryLbl, MakerEmailLbl, MakerWwwLbl);
     setMouseTracking(true);
     for (QLabel* link : {MakerEmailLbl, MakerWwwLbl}) {

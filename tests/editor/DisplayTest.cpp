@@ -3,7 +3,7 @@
 // undo push the display relies on.
 
 #include "editor/ConfigDisplay.h"
-#include "editor/Undo.h"
+#include "editor/MainForm_undo.h"
 #include "model/Definice.h"
 #include "model/LinTabulky.h"
 #include "model/ModelTables.h"
@@ -13,6 +13,7 @@
 #include "shell/MainForm.h"
 #include "shell/Program.h"
 #include "support/MessageBoxScript.h"
+#include "support/NoSerialPorts.h"
 
 #include <QImage>
 #include <cmath>
@@ -35,6 +36,7 @@ class DisplayTest : public ::testing::Test {
 protected:
     static TMainForm& StartedProgram()
     {
+        UseNoSerialPorts();
         ResetProgramState();
         CreateForms();
         StartUp();

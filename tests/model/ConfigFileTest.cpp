@@ -1,5 +1,6 @@
 #include "model/ConfigFile.h"
 #include "model/Definice.h"
+#include "platform/Cp1250.h"
 #include "platform/FileDialogs.h"
 #include "support/MessageBoxScript.h"
 
@@ -252,6 +253,7 @@ TEST_F(ConfigFileTest, DialogsProposeTheirNamesAndCancellingReports)
 
 TEST_F(ConfigFileTest, SaveWritesTheRecordAndAChosenFolderIsRemembered)
 {
+    ASSERT_TRUE(Cp1250Available()) << "this Qt cannot convert Windows-1250 texts (it needs ICU)";
     const QString path = dir.filePath("00001234.qdf");
     SetFileDialogHandler([&](const TFileDialogRequest&) -> std::optional<QString> { return path; });
     ConfigRecord.Magic.SetText("QD-FILE04");
@@ -293,10 +295,30 @@ TEST_F(ConfigFileTest, FailedSaveKeepsTheOldFile)
 {
     const QString path = Write("old.qdf", QByteArray(679, 'k'));
     // Let no file grow beyond 100 bytes, so writing the record fails midway
-    // (this holds for root too, unlike file permissions).
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{100, 100};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    // (this holds for root too, unlike file permissions). Only the soft limit
+    // is lowered, and both it and the signal's handling are put back when the
+    // test ends, however it ends: the rest of this process writes files too.
+    struct TFileSizeLimit {
+        rlimit saved{};
+        void (*savedHandler)(int) = SIG_DFL;
+        bool lowered = false;
+        bool Lower(rlim_t bytes)
+        {
+            if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
+                return false;
+            savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{bytes, saved.rlim_max};
+            lowered = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+            return lowered;
+        }
+        ~TFileSizeLimit()
+        {
+            if (lowered)
+                setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, savedHandler);
+        }
+    } sizeLimit;
+    ASSERT_TRUE(sizeLimit.Lower(100));
     MessageBoxScript boxes;
     boxes.Answer(mrYes);
     QString name = path;

@@ -94,7 +94,7 @@ TEST(ConfigRecord, TextsTakeOnlyTheirCountAndRoundTripByteForByte)
 
 TEST(Cp1250, CzechAndSlovakLettersAndTheDegreeSign)
 {
-    ASSERT_TRUE(Cp1250Available());
+    ASSERT_TRUE(Cp1250Available()) << "this Qt cannot convert Windows-1250 texts (it needs ICU)";
     struct { const char* utf8; uint8_t byte; } cases[] = {
         {"ž", 0x9E}, {"š", 0x9A}, {"č", 0xE8}, {"ř", 0xF8}, {"ě", 0xEC}, {"ů", 0xF9}, {"ť", 0x9D},
         {"ď", 0xEF}, {"ň", 0xF2}, {"Ž", 0x8E}, {"Š", 0x8A}, {"Č", 0xC8}, {"Ř", 0xD8}, {"ľ", 0xBE},

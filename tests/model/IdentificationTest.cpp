@@ -1,6 +1,7 @@
 #include "model/Definice.h"
 #include "model/Identification.h"
 #include "model/ModelTables.h"
+#include "platform/Cp1250.h"
 #include "support/MessageBoxScript.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,7 @@ TEST_F(IdentificationTest, TypeCodeAndTheFixedRangeMark)
 
 TEST_F(IdentificationTest, OrderingCodeOfAPlainTemperatureTransmitter)
 {
+    ASSERT_TRUE(Cp1250Available()) << "this Qt cannot convert Windows-1250 texts (it needs ICU)";
     RVCVar.TypeIndex = TypeIndexByCode("Q7731H10");
     RVCVar.FirmwareIndex = 10;
     TConfigRecord& r = ConfigRecord;
@@ -103,6 +105,7 @@ TEST_F(IdentificationTest, OrderingCodeOfAPlainTemperatureTransmitter)
 
 TEST_F(IdentificationTest, OrderingCodeConnectionSixAndComparators)
 {
+    ASSERT_TRUE(Cp1250Available()) << "this Qt cannot convert Windows-1250 texts (it needs ICU)";
     RVCVar.TypeIndex = TypeIndexByCode("Q7842L1");
     ASSERT_GT(RVCVar.TypeIndex, 0);
     RVCVar.FirmwareIndex = 13;

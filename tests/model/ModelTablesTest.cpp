@@ -1,4 +1,5 @@
 #include "model/ModelTables.h"
+#include "platform/Cp1250.h"
 #include "support/MessageBoxScript.h"
 
 #include <QStringList>
@@ -57,6 +58,7 @@ TEST_F(ModelTables, EveryTableHasItsRows)
 
 TEST_F(ModelTables, TextsAreStoredByteForByte)
 {
+    ASSERT_TRUE(Cp1250Available()) << "this Qt cannot convert Windows-1250 texts (it needs ICU)";
     EXPECT_EQ(SensorConnectionTable[1].Description.Bytes(),
               QByteArray(" C1  2-Wire Connection of the Resistance Sensor"));
     EXPECT_EQ(SensorConnectionTable[6].Name.Bytes(), QByteArray("C6"));
@@ -202,6 +204,7 @@ TEST_F(ModelTables, OutputRanges)
 
 TEST_F(ModelTables, LookupsByCode)
 {
+    ASSERT_TRUE(Cp1250Available()) << "this Qt cannot convert Windows-1250 texts (it needs ICU)";
     EXPECT_EQ(TypeIndexByCode("Q7842L1"), 21);
     EXPECT_EQ(TypeIndexByCode("Q7842L10"), 26);
     EXPECT_EQ(TypeIndexByCode("Q7731H10EI1"), 11);

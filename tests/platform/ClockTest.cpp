@@ -33,3 +33,32 @@ TEST(VirtualTime, TimersFireInOrderOfDueTimeAndFollowTheirSettings)
     EXPECT_EQ(fired.back(), std::make_pair('s', qint64(1190)));
     VirtualTime::Disable();
 }
+
+// A handler that waits (MSecDelay, as the request engine does while it
+// drains a port) moves time past the end of the Advance that fired it; the
+// clock then goes on from there, and the timers due meanwhile fire late, in
+// order.
+TEST(VirtualTime, AWaitInsideATimerHandlerNeverTurnsTheClockBack)
+{
+    VirtualTime::Enable(0);
+    std::vector<std::pair<char, qint64>> fired;
+    TTimer waiting(nullptr, 10, false), other(nullptr, 15, false);
+    waiting.OnTimer = [&] {
+        fired.push_back({'w', TickCount()});
+        waiting.SetEnabled(false);
+        MSecDelay(100);
+    };
+    other.OnTimer = [&] {
+        fired.push_back({'o', TickCount()});
+        other.SetEnabled(false);
+    };
+    waiting.SetEnabled(true);
+    other.SetEnabled(true);
+    VirtualTime::Advance(20);
+    const std::vector<std::pair<char, qint64>> expected = {{'w', 10}, {'o', 15}};
+    EXPECT_EQ(fired, expected);
+    EXPECT_EQ(TickCount(), 110);
+    VirtualTime::Advance(5);
+    EXPECT_EQ(TickCount(), 115);
+    VirtualTime::Disable();
+}

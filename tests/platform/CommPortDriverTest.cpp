@@ -3,6 +3,7 @@
 #include "SimLine.h"
 #include "platform/Clock.h"
 #include "platform/CommPortDriver.h"
+#include "support/NoSerialPorts.h"
 
 #include <QCoreApplication>
 #include <cstdlib>
@@ -12,6 +13,7 @@ namespace {
 struct DriverFixture : ::testing::Test {
     DriverFixture()
     {
+        UseDefaultSerialPortDevices();
         VirtualTime::Enable();
         line = new TSimLine(&device);
         driver = std::make_unique<TCommPortDriver>(line);
@@ -32,6 +34,7 @@ struct DriverFixture : ::testing::Test {
 
 TEST(ComPortDevice, MapsPortNumbersToLinuxDevices)
 {
+    UseDefaultSerialPortDevices();
     const std::pair<int, const char*> cases[] = {
         {1, "/dev/ttyS0"},    {4, "/dev/ttyS3"},    {5, "/dev/ttyUSB0"},
         {12, "/dev/ttyUSB7"}, {13, "/dev/ttyACM0"}, {16, "/dev/ttyACM3"},

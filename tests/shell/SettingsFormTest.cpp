@@ -9,6 +9,7 @@
 #include "shell/Program.h"
 #include "shell/SettingsForm.h"
 #include "support/MessageBoxScript.h"
+#include "support/NoSerialPorts.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -65,6 +66,7 @@ class SettingsFormTest : public ::testing::Test {
 protected:
     SettingsFormTest()
     {
+        UseDefaultSerialPortDevices();
         ResetProgramState();
         VirtualTime::Enable();
         CreateForms();

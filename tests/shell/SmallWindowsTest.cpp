@@ -3,6 +3,7 @@
 #include "shell/PodpisForm.h"
 #include "shell/Program.h"
 #include "shell/PrubehForm.h"
+#include "shell/SettingsForm.h"
 #include "shell/SplForm.h"
 #include "support/MessageBoxScript.h"
 #include "support/StartedProgram.h"
@@ -12,6 +13,14 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <ostream>
+
+// Sizes in a failure message as width x height.
+inline void PrintTo(const QSize& size, std::ostream* out)
+{
+    *out << size.width() << "x" << size.height();
+}
 
 namespace {
 
@@ -112,6 +121,65 @@ TEST_F(SmallWindowsTest, SignDialogKeepsItsLimitsAndTexts)
     QTimer::singleShot(0, [] { PodpisForm->CancelBtn->click(); });
     EXPECT_EQ(PodpisForm->exec(), QDialog::Rejected);
     EXPECT_EQ(PodpisForm->PodpisNstEdt->text(), QString("J. Novak"));
+}
+
+// The progress window, the about box and the options dialog have a fixed
+// border: no maximise box, and a size fixed to their content.
+TEST_F(SmallWindowsTest, SmallWindowsHaveAFixedBorderSizedToTheirContent)
+{
+    for (QDialog* window : std::initializer_list<QDialog*>{PrubehForm, SplForm, SettingsForm}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        window->show();
+        QApplication::processEvents();
+        const Qt::WindowFlags flags = window->windowFlags();
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "only the border icons named below";
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";
+        EXPECT_EQ(window->size(), window->sizeHint()) << "sized to its content";
+        window->hide();
+    }
+    PrubehForm->show();
+    QApplication::processEvents();
+    const QSize progressSize = PrubehForm->size();
+    PrubehForm->HlaskaLbl->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(PrubehForm->size(), progressSize) << "with or without the warning";
+    EXPECT_FALSE(PrubehForm->windowFlags() & Qt::WindowCloseButtonHint) << "no border icons";
+    EXPECT_FALSE(PrubehForm->windowFlags() & Qt::WindowSystemMenuHint);
+    for (QDialog* window : std::initializer_list<QDialog*>{SplForm, SettingsForm}) {
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowSystemMenuHint);
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+    }
+}
+
+// The main window has a fixed border with a minimise box, and showing a page
+// for the first time, with long texts of a transmitter on it, does not change
+// its size.
+TEST_F(SmallWindowsTest, MainWindowKeepsItsSizeWhenAPageIsFirstShown)
+{
+    MainForm->show();
+    QApplication::processEvents();
+    const QSize size = MainForm->size();
+    ConfigRecord.Manufacturer.SetText("Transmitter Works and Sons Ltd.");
+    ConfigRecord.IdentText.SetText("Q7842L20,firmware 1.95");
+    ConfigRecord.ManufDate.SetText("12.03.2024");
+    ConfigRecord.ChangeDate = 45000.5;
+    ConfigRecord.WorkingTime = 123456;
+    MainForm->ShowInfoPage();
+    const Qt::WindowFlags flags = MainForm->windowFlags();
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(MainForm->minimumSize(), MainForm->maximumSize()) << "not resizable";
+    EXPECT_FALSE(MainForm->StatusBar->isSizeGripEnabled());
+    for (QWidget* page : {MainForm->TabSheet11, MainForm->TabSheet7, MainForm->TabSheet8, MainForm->TabSheet9,
+                          MainForm->TabSheet6}) {
+        MainForm->Zalozka->setCurrentWidget(page);
+        QApplication::processEvents();
+        EXPECT_EQ(MainForm->size(), size) << page->objectName().toStdString();
+        EXPECT_LE(page->minimumSizeHint().width(), page->width()) << page->objectName().toStdString() << " fits";
+    }
 }
 
 } // namespace

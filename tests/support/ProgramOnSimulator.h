@@ -1,18 +1,21 @@
 #pragma once
 // A fixture for end-to-end tests: the program started on virtual time, with
 // COM1 connected to a simulated transmitter at address 0. Tests that use it
-// link tavro_sim.
+// link tavro_sim. The data folder (the monitoring log "default.log") is a
+// temporary folder of the test's own, kept across restarts.
 
 #include "SimDevice.h"
 #include "SimLine.h"
 #include "model/Definice.h"
 #include "platform/Clock.h"
 #include "platform/CommPortDriver.h"
+#include "platform/ProgramPath.h"
 #include "shell/MainForm.h"
 #include "shell/Program.h"
 #include "shell/SettingsForm.h"
 #include "support/NoSerialPorts.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -24,6 +27,7 @@ protected:
         TearDown();
         UseNoSerialPorts();
         ResetProgramState();
+        SetDataPath(dataFolder_.path());
         VirtualTime::Enable(50000);
         CreateForms();
         StartUp();
@@ -38,7 +42,9 @@ protected:
         DestroyForms();
         device.reset();
         VirtualTime::Disable();
+        SetDataPath(std::nullopt);
     }
 
     std::unique_ptr<TSimDevice> device;
+    QTemporaryDir dataFolder_;
 };

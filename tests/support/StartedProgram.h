@@ -2,7 +2,8 @@
 // A fixture for window tests: the program's ten windows, created and started
 // up as the program does (with no serial port to find), and destroyed after
 // the test. The program's folder is a fresh temporary folder of the test's
-// own (programFolder_), which a test may fill before SetUp.
+// own (programFolder_), which a test may fill before SetUp; it is the data
+// folder too (the monitoring log "default.log").
 
 #include "model/Definice.h"
 #include "platform/Clock.h"
@@ -23,6 +24,7 @@ protected:
         UseNoSerialPorts();
         ResetProgramState();
         SetProgramPath(programFolder_.path());
+        SetDataPath(programFolder_.path());
         if (virtualTime_)
             VirtualTime::Enable(100000);
         CreateForms();
@@ -34,6 +36,7 @@ protected:
         if (virtualTime_)
             VirtualTime::Disable();
         SetProgramPath(std::nullopt);
+        SetDataPath(std::nullopt);
     }
 
     QTemporaryDir programFolder_;

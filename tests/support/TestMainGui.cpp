@@ -1,4 +1,5 @@
 #include "platform/NumberFormat.h"
+#include "support/NoSerialPorts.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -7,6 +8,9 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // No test finds or opens the machine's own serial ports unless it asks for
+    // the default devices itself.
+    UseNoSerialPorts();
     // Window tests need no display.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);

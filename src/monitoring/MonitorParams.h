@@ -1,0 +1,30 @@
+#pragma once
+// The monitoring parameters: everything the monitoring cycle and its record
+// lines read, in one record without widgets. The parameters dialog and the
+// settings file fill it; the cycle never reads the dialog's controls.
+
+#include <QString>
+#include <cstdint>
+
+struct TMonitorParams {
+    int32_t PollIntervalMs = 2000;    // 1000 .. 1,200,000
+    int32_t RecordPeriodMs = 300000;  // "With Time Period": 20,000 .. 7,200,000
+    int32_t PvChangePercent = 10;     // "Change of the PV Value": 1 .. 1000
+    int32_t GraphPointCount = 200;    // 20 .. 2000
+    int32_t PvDigits = 10;            // significant digits of the PV: 3 .. 25
+    int32_t Layout = 0;               // record layout 0 .. 3 (MonLayoutHeaders)
+    int32_t DecSeparator = 0;         // decimal separator of the PV: 0 ",", 1 "."
+    bool WriteAll = true;             // "Write all Records", else "Write when:"
+    bool OnPvChange = false;          // the four criteria of "Write when:"
+    bool OnTransmitterError = true;
+    bool OnCommError = true;
+    bool OnPeriod = false;
+    bool LogEnabled = true;           // "Write Records to the Log File :"
+    bool LogAppend = true;            // "Append", else "Rewrite"
+    uint8_t Address = 0;              // the watched transmitter, 0 .. 31
+    QString LogFileName;              // as the operator entered it
+};
+
+// The built-in parameters, those of a start without a settings file: the
+// record's defaults with the log "default.log" in the data folder.
+TMonitorParams DefaultMonitorParams();
