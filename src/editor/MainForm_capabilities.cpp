@@ -4,10 +4,10 @@
 
 #include "editor/ComparatorControls.h"
 #include "editor/EntryChecks.h"
+#include "editor/MainForm_undo.h"
 #include "editor/MemberCheck.h"
 #include "editor/MemberChecks.h"
 #include "editor/ProgramChange.h"
-#include "editor/MainForm_undo.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
 #include "model/ModelTables.h"
@@ -34,7 +34,7 @@ struct TComparatorGroup {
     QGroupBox* group;
     TComparatorControls c;
     std::array<QWidget*, 8> details; // enabled exactly with the details
-    QCheckBox* relay;                        // the relay box that signals errors instead
+    QCheckBox* relay;                // the relay box that signals errors instead
 };
 
 void Untick(QAbstractButton* box)
@@ -131,7 +131,8 @@ void TakeComparatorChange(QCheckBox* box)
 void TMainForm::ApplyModelCapabilities(int typeIndex, int firmwareIndex)
 {
     const TTransmitterTypeRecord none;
-    const TTransmitterTypeRecord& t = typeIndex >= 1 && typeIndex <= nPocetTypu ? TransmitterTypeTable[typeIndex] : none;
+    const TTransmitterTypeRecord& t =
+        typeIndex >= 1 && typeIndex <= nPocetTypu ? TransmitterTypeTable[typeIndex] : none;
     const bool firmware170 = FwComparatorErrors(FirmwareVersionNumber(firmwareIndex));
     const int comparators = t.ComparatorCount;
     const int relays = t.RelayCount;
@@ -188,9 +189,9 @@ void TMainForm::ApplyModelCapabilities(int typeIndex, int firmwareIndex)
 
     const int firmware = FirmwareVersionNumber(firmwareIndex);
     const bool outputParameters = firmware >= 181;
-    for (QWidget* control : std::initializer_list<QWidget*>{NPSatLoLbl, NPSatLoEdt, NPSatLoUnitLbl, NPSatHiLbl,
-                                                            NPSatHiEdt, NPSatHiUnitLbl, NPErrLoEdt, NPErrLoUnitLbl,
-                                                            NPErrHiEdt, NPErrHiUnitLbl})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{NPSatLoLbl, NPSatLoEdt, NPSatLoUnitLbl, NPSatHiLbl, NPSatHiEdt, NPSatHiUnitLbl,
+                                         NPErrLoEdt, NPErrLoUnitLbl, NPErrHiEdt, NPErrHiUnitLbl})
         control->setEnabled(outputParameters);
     // The button sets the configuration's output parameters: there must be
     // one, and the window must not be locked by an operation (the unlock
@@ -256,10 +257,10 @@ void TMainForm::UpdateComparatorControls(uint8_t& switches, double& level1, doub
         check(Ierr2Rele2CBx, switches & 0x08);
 
     // What the controls show now is the program's doing, not a change.
-    for (QAbstractButton* box : {static_cast<QAbstractButton*>(MC1EnbCBx), static_cast<QAbstractButton*>(MC2EnbCBx),
-                                 static_cast<QAbstractButton*>(MC1ErrEnbCBx), static_cast<QAbstractButton*>(MC2ErrEnbCBx),
-                                 static_cast<QAbstractButton*>(Ierr2Rele1CBx),
-                                 static_cast<QAbstractButton*>(Ierr2Rele2CBx)})
+    for (QAbstractButton* box :
+         {static_cast<QAbstractButton*>(MC1EnbCBx), static_cast<QAbstractButton*>(MC2EnbCBx),
+          static_cast<QAbstractButton*>(MC1ErrEnbCBx), static_cast<QAbstractButton*>(MC2ErrEnbCBx),
+          static_cast<QAbstractButton*>(Ierr2Rele1CBx), static_cast<QAbstractButton*>(Ierr2Rele2CBx)})
         SetRemembered(box, box->isChecked());
     for (QComboBox* list : {MC1smyslCB, MC2smyslCB, MC1ErrStateCB, MC2ErrStateCB})
         SetTag(list, list->currentIndex());
@@ -390,8 +391,7 @@ void TMainForm::FillErrorSignalList(uint8_t errorBits)
 void TMainForm::ShowModelPicture(uint8_t typeIndex)
 {
     const TTransmitterTypeRecord* type = TransmitterType(typeIndex);
-    const QLabel* source =
-        type && !type->Picture.isEmpty() ? findChild<QLabel*>(type->Picture) : nullptr;
+    const QLabel* source = type && !type->Picture.isEmpty() ? findChild<QLabel*>(type->Picture) : nullptr;
     const QPixmap picture = source ? source->pixmap() : QPixmap();
     if (picture.isNull()) {
         PrevObrImg->hide();

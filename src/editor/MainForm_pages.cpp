@@ -3,8 +3,8 @@
 // communication parameters, and the scrolling of unit names too long for
 // their labels.
 
-#include "editor/MemberChecks.h"
 #include "editor/MainForm_undo.h"
+#include "editor/MemberChecks.h"
 #include "editor/Undo.h"
 #include "model/Definice.h"
 #include "model/Identification.h"

@@ -278,8 +278,9 @@ TEST_F(Capabilities, ErrorSignalListHasALinePerReportedError)
     } cases[] = {
         {0x41, {" 1 - Sensor Incorrectly Connected or Faulty", " 7 - Limit Comparator Current Signaling"}},
         {0x0C, {" 3 - EEPROM Error (Write Error)", " 4 - EEPROM Error (CRC Error)"}},
-        {0x32, {" 2 - Primary Variable out of the Input Range", " 5 - Misconfiguration (Incorrect Connection Code)",
-                " 6 - Internal Error (Divide by Zero)"}},
+        {0x32,
+         {" 2 - Primary Variable out of the Input Range", " 5 - Misconfiguration (Incorrect Connection Code)",
+          " 6 - Internal Error (Divide by Zero)"}},
         {0x80, {}},
         {0x00, {}},
     };
