@@ -61,6 +61,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitRanges();
     InitFiles();
     InitEntryFields();
+    InitComparatorControls();
+    InitPageCommands();
     InitPrinting();
     InitMonitoring();
     InitDiagnostics();

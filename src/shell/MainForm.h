@@ -300,6 +300,39 @@ public:
     // The enable rules and change logic of the two comparator enable boxes.
     void MC1CBXSpol();
     void MC2CBXSpol();
+    // Enable rules of one comparator's group: `details` its entries, `group`
+    // the group itself (without it no details), `clear` empties the entries,
+    // `relayBox` the relay box that signals errors instead.
+    void EnableComparator1Controls(bool details, bool group, bool clear, bool relayBox);
+    void EnableComparator2Controls(bool details, bool group, bool clear, bool relayBox);
+    // The change logic of MC1ErrEnbCBx, MC2ErrEnbCBx, Ierr2Rele1CBx and
+    // Ierr2Rele2CBx after the operator toggled `box`.
+    void CBXSpol(QCheckBox* box);
+    // The operator's choice in a comparator's state-on-error or switching-mode
+    // list.
+    void MC1ErrStateCBChange(QObject* sender);
+    void MC2ErrStateCBChange(QObject* sender);
+    void MC1smyslCBChange(QObject* sender);
+    void MC2smyslCBChange(QObject* sender);
+    // The Tools page's list of the errors the transmitter reports, one line
+    // per set bit 0..6.
+    void FillErrorSignalList(uint8_t errorBits);
+
+    // ---- Editor: undo and page commands (editor/MainForm_pages.cpp) ----------
+    void ZpetMnuClick(QObject* sender);
+    void ZaklKonfigMnuClick(QObject* sender);
+    void ConfigRetMnuClick(QObject* sender);
+    void NPDefaultBtnClick(QObject* sender);
+    void AdresaBtnClick(QObject* sender);
+    void Timer5Timer(QObject* sender);
+    // The communication-parameters dialog, modal, on TransmitterCommParams;
+    // its result (mrOk: take what it edited). Its controls come with the
+    // dialog itself; until then it answers mrCancel, or what
+    // AdresaFormAnswer (a test's stand-in for the operator) returns.
+    int ExecAdresaForm();
+    std::function<int()> AdresaFormAnswer;
+    // False while EnableControls has the window locked.
+    bool ControlsUnlocked = true;
 
     // ---- Printing (shell/MainForm_print.cpp) ------------------------------
     // "Setup" and File "Printer Setup": the page set-up of the printer.
@@ -347,6 +380,8 @@ private:
     void InitTransfer();
     void InitRanges();
     void InitFiles();
+    void InitComparatorControls();
+    void InitPageCommands();
     void InitPrinting();
     std::unique_ptr<QPrinter> printer_;
     void InitMonitoring();

@@ -118,6 +118,21 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65012, QStringLiteral("Value of limit comparator %1 hysteresis cannot be equal to zero for reverse "
                                "switching mode. Normal switching mode was set.")},
         {65013, QStringLiteral("Span value is lower than %1% of input range.")},
+        // Model capabilities and the page commands of the editor.
+        {65014, QStringLiteral("Do you really want to pre-set default configuration? ")},
+        {65015, QStringLiteral("Attention! You want to change the communication parameters to other than default.\r\n"
+                               "Setting of wrong communication parameters may lose communication with the "
+                               "transmitter!\r\nDo You really want to change the parameters?")},
+        {65016, QStringLiteral("Changes is not valid immediately after writing the configuration, but after power "
+                               "down and power up!")},
+        {65017, QStringLiteral("Picture not Available")},
+        {65018, QStringLiteral(" 1 - Sensor Incorrectly Connected or Faulty")},
+        {65019, QStringLiteral(" 2 - Primary Variable out of the Input Range")},
+        {65020, QStringLiteral(" 3 - EEPROM Error (Write Error)")},
+        {65021, QStringLiteral(" 4 - EEPROM Error (CRC Error)")},
+        {65022, QStringLiteral(" 5 - Misconfiguration (Incorrect Connection Code)")},
+        {65023, QStringLiteral(" 6 - Internal Error (Divide by Zero)")},
+        {65024, QStringLiteral(" 7 - Limit Comparator Current Signaling")},
         {65027, QStringLiteral("Not Connected")},
         // Captions of the Tools page's buttons.
         {65060, QStringLiteral("Read")},
