@@ -405,13 +405,3 @@ void TMainForm::ShowModelPicture(uint8_t typeIndex)
     PrevObrImg->show();
     TypObrPnl->clear();
 }
-
-void TMainForm::FillErrorSignalList(uint8_t bits)
-{
-    SignChybyCB->clear();
-    // Bit 7 has no meaning of its own.
-    for (int bit = 0; bit < 7; ++bit)
-        if (bits & (1u << bit))
-            SignChybyCB->addItem(ProgramText(64967 + bit));
-    SignChybyCB->setCurrentIndex(0);
-}

@@ -229,9 +229,6 @@ public:
     void UpdateComparatorControls(uint8_t& switches, double& level1, double& hysteresis1, double& level2,
                                   double& hysteresis2, bool writeBack);
     void ShowModelPicture(uint8_t typeIndex);
-    // Fills the Tools page's error list with one line per error bit 0..6 set
-    // in `bits` and selects the first.
-    void FillErrorSignalList(uint8_t bits);
     void ApplyModelCapabilities(int typeIndex, int firmwareIndex);
     // The model (type and firmware index) whose capabilities the controls
     // were given last.
