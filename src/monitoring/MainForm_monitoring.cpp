@@ -4,6 +4,7 @@
 // cycle writes: the record window, the log file and the graph's series.
 
 #include "model/Definice.h"
+#include "monitoring/MonGraphForm.h"
 #include "monitoring/MonitorLog.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
@@ -85,5 +86,6 @@ void TMainForm::CloseMonitorLog()
 
 void TMainForm::MonitorSeriesChanged()
 {
-    // The graph window draws the series; it is not built yet.
+    if (MonGraphForm)
+        MonGraphForm->ShowSeries(MonitorSeries);
 }

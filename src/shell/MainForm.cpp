@@ -65,6 +65,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitPageCommands();
     InitPrinting();
     InitMonitoring();
+    InitMonitoringWindows();
     InitDiagnostics();
     InitColdJunction();
 
@@ -236,11 +237,6 @@ void TMainForm::ReInitLinearisationWindow()
 void TMainForm::ReInitGraphWindow()
 {
     // The approximation graph window is not built yet.
-}
-
-void TMainForm::ReInitMonitoringWindows()
-{
-    // The monitoring windows are not built yet.
 }
 
 void TMainForm::ReInitSerialPort()

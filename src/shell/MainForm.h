@@ -158,6 +158,16 @@ public:
     TMonitorSeries MonitorSeries;
     void MonitorSeriesChanged();
 
+    // ---- Monitoring windows (monitoring/MainForm_monwindows.cpp) ------------
+    // "View Graph" shows the graph window, not modal; "Parameters" the
+    // parameters dialog, modal. Their menu items act only while the buttons
+    // are enabled.
+    void InitMonitoringWindows();
+    void MonGraphBtnClick(QObject* sender);
+    void MonParBtnClick(QObject* sender);
+    void MonGrafMnuClick(QObject* sender);
+    void MonParMnuClick(QObject* sender);
+
     // ---- Working time, PV reading and output test
     // (monitoring/MainForm_diagnostics.cpp) ----------------------------------
     void InitDiagnostics(); // step routines, buttons, menu items, entry fields

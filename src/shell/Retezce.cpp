@@ -130,6 +130,12 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65060, QStringLiteral("Read")},
         {65061, QStringLiteral("Stop")},
         {65062, QStringLiteral("Use")},
+        // The record layouts of the monitoring parameters, each the header
+        // line of its log.
+        {65075, QStringLiteral("Date[yymmdd]  Time[hhmmss]  PV  St_Mess_1  Error  St_Mess_2")},
+        {65076, QStringLiteral("DateTime[mmddhhmmss]  PV  St_Mess_1  Error  St_Mess_2")},
+        {65077, QStringLiteral("DateTime[float]  PV  St_Mess_1  Error  St_Mess_2")},
+        {65078, QStringLiteral("Time[hhmmss] DateTime[float]  PV  St_Mess_1  Error  St_Mess_2")},
         // Cold-junction temperature of the Tools page.
         {65090, QStringLiteral("Cold junction temperature cannot be read; the connected transmitter is not "
                                "configured for thermocouple measuring.")},
@@ -137,6 +143,8 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65092, QStringLiteral("Attention, the transmitter was during reading in an error state which may cause "
                                "incorrect value of cold junction temperature!")},
         {65093, QStringLiteral("- constant")},
+        // The monitoring graph.
+        {65140, QStringLiteral("Do you really want to erase the graph?")},
         // Monitoring.
         {65180, QStringLiteral("Do you really want to erase records in window?")},
         {65181, QStringLiteral("The log file '%1' cannot be opened; records go to the window only.")},

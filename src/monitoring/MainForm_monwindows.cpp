@@ -1,0 +1,47 @@
+// The main window's way into the monitoring windows: "View Graph" and
+// "Parameters" with their menu items, and start-up's filling of the
+// parameters dialog.
+
+#include "monitoring/MonGraphForm.h"
+#include "monitoring/MonParForm.h"
+#include "shell/MainForm.h"
+
+void TMainForm::InitMonitoringWindows()
+{
+    connect(MonGraphBtn, &QAbstractButton::clicked, this, [this] { MonGraphBtnClick(MonGraphBtn); });
+    connect(MonParBtn, &QAbstractButton::clicked, this, [this] { MonParBtnClick(MonParBtn); });
+    connect(MonGrafMnu, &QAction::triggered, this, [this] { MonGrafMnuClick(MonGrafMnu); });
+    connect(MonParMnu, &QAction::triggered, this, [this] { MonParMnuClick(MonParMnu); });
+}
+
+void TMainForm::ReInitMonitoringWindows()
+{
+    // The settings file's Monitor keys are in MonitorParams before this.
+    MonParForm->ReInit();
+}
+
+void TMainForm::MonGraphBtnClick(QObject*)
+{
+    MonitorSeriesChanged();
+    MonGraphForm->show();
+    MonGraphForm->raise();
+    MonGraphForm->activateWindow();
+}
+
+void TMainForm::MonParBtnClick(QObject*)
+{
+    MonParForm->ShowParams();
+    MonParForm->exec();
+}
+
+void TMainForm::MonGrafMnuClick(QObject*)
+{
+    if (MonGraphBtn->isEnabled())
+        MonGraphBtnClick(MonGrafMnu);
+}
+
+void TMainForm::MonParMnuClick(QObject*)
+{
+    if (MonParBtn->isEnabled())
+        MonParBtnClick(MonParMnu);
+}
