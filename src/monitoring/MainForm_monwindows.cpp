@@ -1,6 +1,5 @@
 // The main window's way into the monitoring windows: "View Graph" and
-// "Parameters" with their menu items, and start-up's filling of the
-// parameters dialog.
+// "Parameters" with their menu items.
 
 #include "monitoring/MonGraphForm.h"
 #include "monitoring/MonParForm.h"
@@ -12,12 +11,6 @@ void TMainForm::InitMonitoringWindows()
     connect(MonParBtn, &QAbstractButton::clicked, this, [this] { MonParBtnClick(MonParBtn); });
     connect(MonGrafMnu, &QAction::triggered, this, [this] { MonGrafMnuClick(MonGrafMnu); });
     connect(MonParMnu, &QAction::triggered, this, [this] { MonParMnuClick(MonParMnu); });
-}
-
-void TMainForm::ReInitMonitoringWindows()
-{
-    // The settings file's Monitor keys are in MonitorParams before this.
-    MonParForm->ReInit();
 }
 
 void TMainForm::MonGraphBtnClick(QObject*)

@@ -7,6 +7,7 @@
 #include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/ModelTables.h"
+#include "monitoring/MonParForm.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
@@ -237,6 +238,12 @@ void TMainForm::ReInitLinearisationWindow()
 void TMainForm::ReInitGraphWindow()
 {
     // The approximation graph window is not built yet.
+}
+
+void TMainForm::ReInitMonitoringWindows()
+{
+    // The lists of the parameters dialog, then MonitorParams into it.
+    MonParForm->ReInit();
 }
 
 void TMainForm::ReInitSerialPort()
