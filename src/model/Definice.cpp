@@ -44,6 +44,7 @@ TEngineeringUnitRecord EngineeringUnitTable[nNumOfUnitSlots];
 
 QString ConfigFileDir;
 QString LinFileDir;
+std::unique_ptr<TIniFile> SettingsFile;
 
 void ResetProgramState()
 {
@@ -93,4 +94,5 @@ void ResetProgramState()
     StdLinWork = TStdLinWork{};
     ConfigFileDir.clear();
     LinFileDir.clear();
+    SettingsFile.reset();
 }

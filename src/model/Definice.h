@@ -5,9 +5,11 @@
 #include "model/ConfigRecord.h"
 #include "model/ModelRecords.h"
 #include "monitoring/MonitorParams.h"
+#include "platform/IniFile.h"
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 // ---- Configuration and its copies -----------------------------------------
 extern TConfigRecord ConfigRecord;
@@ -198,6 +200,12 @@ extern TStdLinWork StdLinWork;
 // ---- Folders of the file dialogs (with a trailing separator) --------------
 extern QString ConfigFileDir;
 extern QString LinFileDir;
+
+// ---- Settings file (SettingsFileName) ---------------------------------------
+// Made in start-up stage 1, read by the start-up, written at once by the
+// language choice and by the close, which frees it: nothing writes settings
+// after the close.
+extern std::unique_ptr<TIniFile> SettingsFile;
 
 // Puts every program-wide variable back to the value it has when the program
 // starts, before the start-up stages run.

@@ -116,6 +116,8 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65181, QStringLiteral("The log file '%1' cannot be opened; records go to the window only.")},
         {65240, QStringLiteral("version  ")},
         {65241, QStringLiteral("Customer Setup Program for Q7731 and Q7842 Transmitters")},
+        // The settings file.
+        {65252, QStringLiteral("The settings cannot be saved in the file '%1' (%2). They stay as they were.")},
         {65281, QStringLiteral("tavro02en.hlp")},
     };
     return texts;
