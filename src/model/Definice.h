@@ -136,8 +136,8 @@ extern TTmrReqRec TmrReqRec;
 
 // ---- Monitoring ------------------------------------------------------------
 extern uint8_t MonitorActive;
-// What the parameters dialog and the settings file set; the built-in ones
-// (DefaultMonitorParams) from start-up on.
+// What the parameters dialog and the settings file set: the built-in ones
+// (DefaultMonitorParams) from stage 1, the settings file's from stage 3 on.
 extern TMonitorParams MonitorParams;
 
 // ---- Linearisation ---------------------------------------------------------

@@ -28,8 +28,6 @@ QString PollIntervalText(int32_t ms)
 int32_t CheckedWholeNumber(const QString& text, const TWholeNumberLimits& limits)
 {
     bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok, 10);
-    if (!ok)
-        return limits.Fallback;
-    return int32_t(std::clamp<qlonglong>(value, limits.Low, limits.High));
+    const int value = text.trimmed().toInt(&ok, 10);
+    return ok ? std::clamp(value, limits.Low, limits.High) : limits.Fallback;
 }

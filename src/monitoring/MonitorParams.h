@@ -50,5 +50,6 @@ constexpr TWholeNumberLimits GraphPointCountLimits{20, 20, 2000};
 constexpr TWholeNumberLimits PvDigitsLimits{3, 3, 25};
 constexpr TWholeNumberLimits PvChangeLimits{1, 1, 1000};
 constexpr TWholeNumberLimits RecordPeriodSecondsLimits{300, 20, 7200};
-// A whole number (the trimmed text, decimal), clamped to the limits.
+// A whole number (the trimmed text, decimal, within the range of an int),
+// clamped to the limits.
 int32_t CheckedWholeNumber(const QString& text, const TWholeNumberLimits& limits);

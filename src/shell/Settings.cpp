@@ -29,8 +29,7 @@ int RadioIndex(const TIniFile& settings, const QString& section, const QString& 
 }
 
 // A whole number as the dialog shows it (" %d") and takes it back.
-int32_t CheckedSetting(const TIniFile& settings, const QString& key, int defaultValue,
-                       const TWholeNumberLimits& limits)
+int32_t CheckedSetting(const TIniFile& settings, const QString& key, int defaultValue, const TWholeNumberLimits& limits)
 {
     return CheckedWholeNumber(FormatC(" %d", settings.ReadInteger(kMonitor, key, defaultValue)), limits);
 }
@@ -57,8 +56,8 @@ bool StoreLanguageName(TIniFile& settings, const QString& name)
     return settings.WriteString(kLanguage, QStringLiteral("LangID"), name.trimmed());
 }
 
-QPoint ReadWindowPosition(const TIniFile& settings, const QString& keyX, const QString& keyY, int divisor,
-                          QSize screen, QSize window)
+QPoint ReadWindowPosition(const TIniFile& settings, const QString& keyX, const QString& keyY, int divisor, QSize screen,
+                          QSize window)
 {
     // Integer division rounds toward zero, as the placement always did.
     const int defaultX = (screen.width() - window.width()) / divisor;
@@ -72,8 +71,8 @@ QPoint ReadWindowPosition(const TIniFile& settings, const QString& keyX, const Q
     return {x, y};
 }
 
-QSize ReadWindowSize(const TIniFile& settings, const QString& keyWidth, const QString& keyHeight,
-                     QSize defaultSize, QSize screen)
+QSize ReadWindowSize(const TIniFile& settings, const QString& keyWidth, const QString& keyHeight, QSize defaultSize,
+                     QSize screen)
 {
     const int width = settings.ReadInteger(kWindow, keyWidth, defaultSize.width());
     const int height = settings.ReadInteger(kWindow, keyHeight, defaultSize.height());

@@ -27,11 +27,11 @@ bool StoreLanguageName(TIniFile& settings, const QString& name);
 // space of the screen divided by `divisor` ((W - w) div divisor). A position
 // left of or above the screen, or beyond its right or bottom edge, takes the
 // default instead (one beyond the edge by less than the window's size stays).
-QPoint ReadWindowPosition(const TIniFile& settings, const QString& keyX, const QString& keyY, int divisor,
-                          QSize screen, QSize window);
+QPoint ReadWindowPosition(const TIniFile& settings, const QString& keyX, const QString& keyY, int divisor, QSize screen,
+                          QSize window);
 // A window's size from its two keys, no wider or higher than the screen.
-QSize ReadWindowSize(const TIniFile& settings, const QString& keyWidth, const QString& keyHeight,
-                     QSize defaultSize, QSize screen);
+QSize ReadWindowSize(const TIniFile& settings, const QString& keyWidth, const QString& keyHeight, QSize defaultSize,
+                     QSize screen);
 void WriteWindowPosition(TIniFile& settings, const QString& keyX, const QString& keyY, QPoint position);
 void WriteWindowSize(TIniFile& settings, const QString& keyWidth, const QString& keyHeight, QSize size);
 

@@ -22,8 +22,8 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <functional>
-#include <ostream>
 #include <gtest/gtest.h>
+#include <ostream>
 
 // Readable failures.
 inline void PrintTo(const QRect& r, std::ostream* out)
@@ -175,14 +175,25 @@ TEST_F(SettingsFileTest, StoredPlacementsOffTheScreenGiveWayToTheDefaults)
     auto monGraph = [] { return static_cast<QWidget*>(MonGraphForm); };
     const Case cases[] = {
         {"Main_X_Position=5000\nMain_Y_Position=40", main,
-         [](QSize s) { return QRect({(1280 - s.width()) / 2, 40}, s); }},
-        {"Main_X_Position=1200\nMain_Y_Position=1024", main, [](QSize s) { return QRect({1200, 1024}, s); }},
+         [](QSize s) {
+             return QRect({(1280 - s.width()) / 2, 40}, s);
+         }},
+        {"Main_X_Position=1200\nMain_Y_Position=1024", main,
+         [](QSize s) {
+             return QRect({1200, 1024}, s);
+         }},
         {"Main_X_Position=1280\nMain_Y_Position=1025", main,
-         [](QSize s) { return QRect({1280, (1024 - s.height()) / 2}, s); }},
+         [](QSize s) {
+             return QRect({1280, (1024 - s.height()) / 2}, s);
+         }},
         {"Main_X_Position=-1\nMain_Y_Position=0x10", main,
-         [](QSize s) { return QRect({(1280 - s.width()) / 2, 16}, s); }},
+         [](QSize s) {
+             return QRect({(1280 - s.width()) / 2, 16}, s);
+         }},
         {"UserLin_X_Position=7\nUserLin_Y_Position=-5", lin,
-         [](QSize s) { return QRect({7, (1024 - s.height()) / 3}, s); }},
+         [](QSize s) {
+             return QRect({7, (1024 - s.height()) / 3}, s);
+         }},
         {"LinGraph_X_Size=5000", graph, [](QSize) { return QRect(0, 171, 1280, 682); }},
         {"LinGraph_X_Size=400\nLinGraph_Y_Size=300\nLinGraph_X_Position=1279", graph,
          [](QSize) { return QRect(1279, 362, 400, 300); }},
@@ -319,8 +330,7 @@ TEST_F(SettingsFileTest, TheCloseWritesEverySectionInItsOrderAndKeepsWhatItDoesN
                              "OnTransmitterError=1\nOnCommError=1\nOnConstPeriod=0\nConstPeriod=300\nAddress=0\n"
                              "LogFileEnable=1\nLogFileName=" +
                              Folder() + "default.log\nLogFileAppend=1\n[Directory]\nQDFileDir=" + Folder() +
-                             "\nLinFileDir=" + Folder() +
-                             "\n[Window]\nMain_X_Position=100\nMain_Y_Position=50\n" +
+                             "\nLinFileDir=" + Folder() + "\n[Window]\nMain_X_Position=100\nMain_Y_Position=50\n" +
                              QStringLiteral("UserLin_X_Position=%1\nUserLin_Y_Position=%2\n")
                                  .arg((1280 - lin.width()) / 3)
                                  .arg((1024 - lin.height()) / 3) +
