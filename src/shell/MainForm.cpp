@@ -61,8 +61,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitRanges();
     InitFiles();
     InitEntryFields();
+    InitComparatorControls();
+    InitPageCommands();
     InitPrinting();
     InitMonitoring();
+    InitDiagnostics();
+    InitColdJunction();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");
