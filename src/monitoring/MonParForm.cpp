@@ -17,11 +17,13 @@ constexpr int txFirstLayout = 65075; // 65075 .. 65078, the four record layouts
 constexpr int kLayoutCount = 4;
 constexpr int kAddressCount = 32;
 
-// The edit's text and Tag for a checked whole number.
-void ShowWholeNumber(QLineEdit* edit, int32_t value, int32_t tag)
+// The check of a whole-number edit: the value within its limits written back
+// with " %d", and kept in the Tag times `tagFactor`.
+void CheckWholeNumberEdit(QLineEdit* edit, const TWholeNumberLimits& limits, int32_t tagFactor = 1)
 {
+    const int32_t value = CheckedWholeNumber(edit->text(), limits);
     edit->setText(FormatC(" %d", value));
-    SetTag(edit, tag);
+    SetTag(edit, value * tagFactor);
 }
 } // namespace
 
@@ -181,29 +183,25 @@ void TMonParForm::MonIntervalEdtExit(QObject*)
 
 void TMonParForm::MonNGrfPntEdtExit(QObject*)
 {
-    const int32_t count = CheckedWholeNumber(MonNGrfPntEdt->text(), GraphPointCountLimits);
-    ShowWholeNumber(MonNGrfPntEdt, count, count);
+    CheckWholeNumberEdit(MonNGrfPntEdt, GraphPointCountLimits);
     StoreParams();
 }
 
 void TMonParForm::MonDecNumPVEdtExit(QObject*)
 {
-    const int32_t digits = CheckedWholeNumber(MonDecNumPVEdt->text(), PvDigitsLimits);
-    ShowWholeNumber(MonDecNumPVEdt, digits, digits);
+    CheckWholeNumberEdit(MonDecNumPVEdt, PvDigitsLimits);
     StoreParams();
 }
 
 void TMonParForm::MonModeAEdtExit(QObject*)
 {
-    const int32_t percent = CheckedWholeNumber(MonModeAEdt->text(), PvChangeLimits);
-    ShowWholeNumber(MonModeAEdt, percent, percent);
+    CheckWholeNumberEdit(MonModeAEdt, PvChangeLimits);
     StoreParams();
 }
 
 void TMonParForm::MonModeDEdtExit(QObject*)
 {
-    const int32_t seconds = CheckedWholeNumber(MonModeDEdt->text(), RecordPeriodSecondsLimits);
-    ShowWholeNumber(MonModeDEdt, seconds, seconds * 1000);
+    CheckWholeNumberEdit(MonModeDEdt, RecordPeriodSecondsLimits, 1000);
     StoreParams();
 }
 
