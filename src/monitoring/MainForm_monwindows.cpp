@@ -23,7 +23,9 @@ void TMainForm::MonGraphBtnClick(QObject*)
 
 void TMainForm::MonParBtnClick(QObject*)
 {
-    MonParForm->ShowParams();
+    // The dialog holds MonitorParams as it left them (start-up showed the
+    // record in it); showing them again would pass the interval through its
+    // check once more and round a typed 1.06 s to 1.1 s.
     MonParForm->exec();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The monitoring parameters dialog. It shows and edits MonitorParams, the
-// one record the monitoring cycle reads: ShowParams puts the record into the
-// controls, and every change the operator makes goes back into it at once
-// (a number edit when it is left or Enter is pressed in it, after its check;
-// the other controls when they are changed; the write-mode rule when the
-// dialog closes). There is no Cancel that would undo a change.
+// one record the monitoring cycle reads: start-up puts the record into the
+// controls (ShowParams), and every change the operator makes goes back into
+// it at once (a number edit when it is left or Enter is pressed in it, after
+// its check; the other controls when they are changed; the write-mode rule
+// when the dialog closes). There is no Cancel that would undo a change.
 //
 // A number edit keeps its checked value in its Tag as well (in the unit the
 // record holds: ms for the interval and the period).

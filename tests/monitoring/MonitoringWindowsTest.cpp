@@ -354,9 +354,13 @@ TEST_F(MonitoringWindowsTest, TheMenuItemsActOnlyWhileTheirButtonsAreEnabled)
     QCoreApplication::processEvents();
     EXPECT_EQ(opened, 0);
     MainForm->MonParBtn->setEnabled(true);
+    // Opening the dialog again keeps a value as it was checked (1,06 s is
+    // shown as 1,1 s but kept as 1060 ms).
+    Enter(MonParForm->MonIntervalEdt, "1,06");
     closeWhenOpen();
     MainForm->MonParMnu->trigger(); // returns when the dialog closed
     EXPECT_EQ(opened, 1);
+    EXPECT_EQ(MonitorParams.PollIntervalMs, 1060);
 }
 
 } // namespace
