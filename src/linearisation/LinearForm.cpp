@@ -55,6 +55,7 @@ public:
             connect(line, &QLineEdit::textEdited, form_,
                     [form = form_, grid = grid_](const QString& text) { form->BodyLinSGrdSetEditText(grid, text); });
         open_ = editor;
+        openIndex_ = index;
         return editor;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -66,14 +67,15 @@ public:
     // from the menu (which takes no focus) parses what the operator typed.
     void CommitOpenEditor()
     {
-        if (open_)
-            emit const_cast<TGridDelegate*>(this)->commitData(open_);
+        if (open_ && openIndex_.isValid() && grid_->indexWidget(openIndex_) == open_)
+            emit commitData(open_);
     }
 
 private:
     TLinearForm* form_;
     QTableWidget* grid_;
     mutable QPointer<QWidget> open_;
+    mutable QPersistentModelIndex openIndex_;
 };
 
 QString CellText(const QTableWidget* grid, int row, int column)
@@ -210,13 +212,12 @@ TLinearForm::TLinearForm(QWidget* parent) : QDialog(parent)
     // Start and End of the extent are shown only; they are never enabled,
     // so they leave nothing to check.
     for (QLineEdit* edit : {ZacXEdt, KonXEdt, ZacYEdt, KonYEdt})
-        TEntryFilter::Instance().Register(
-            edit,
-            [edit] {
-                edit->setText(edit->text().trimmed());
-                EditOldText = edit->text();
-            },
-            {});
+        TEntryFilter::Instance().Register(edit,
+                                          [edit] {
+                                              edit->setText(edit->text().trimmed());
+                                              EditOldText = edit->text();
+                                          },
+                                          {});
 
     connect(LoadLnMnu, &QAction::triggered, this, &TLinearForm::LoadLnMnuClick);
     connect(SaveLnMnu, &QAction::triggered, this, &TLinearForm::SaveLnMnuClick);
@@ -248,6 +249,12 @@ TLinearForm::TLinearForm(QWidget* parent) : QDialog(parent)
     connect(JednCB, &QComboBox::activated, this, &TLinearForm::JednCBChange);
     connect(UsrLinDesPntCB, &QComboBox::activated, this, &TLinearForm::UsrLinDesPntCBChange);
     connect(KPJednCB, &QComboBox::activated, this, &TLinearForm::KPJednCBChange);
+}
+
+TLinearForm::~TLinearForm()
+{
+    // The focus moves while the window's widgets are destroyed.
+    disconnect(qApp, &QApplication::focusChanged, this, &TLinearForm::FocusChanged);
 }
 
 uint8_t TLinearForm::SelectedRangeIndex()
@@ -546,8 +553,7 @@ void TLinearForm::OKBtnClick()
     const double high = std::max(LinPom.LinCoef[1][0], LinPom.LinCoef[0][0]);
     if ((low < -limit || high > limit) && yes(TMsgKind::Warning, txOutOfDisplayRange))
         return;
-    if (LinChanged && (PoleLnTb.Count > 0 || PoleKPoln.Count > 0) &&
-        yes(TMsgKind::Confirmation, txSaveLinParameters)) {
+    if (LinChanged && (PoleLnTb.Count > 0 || PoleKPoln.Count > 0) && yes(TMsgKind::Confirmation, txSaveLinParameters)) {
         SaveLnMnuClick();
         return;
     }
@@ -681,13 +687,12 @@ bool TLinearForm::StrGrd2PoleKPoln()
             table.X[n] = LinPom.CjXUnit == 0 ? Pt1000Resistance(value) : value;
             if (table.X[n] < lowest || table.X[n] > highest) {
                 FocusCell(KPStrGrd, r, c);
-                const QString text =
-                    LinPom.CjXUnit == 0
-                        ? ProgramText(txCjOutOfRangeDegC).arg(r + 1).arg(c + 1).arg(-55).arg(155)
-                        : ProgramText(txCjOutOfRangeOhm)
-                              .arg(r + 1)
-                              .arg(c + 1)
-                              .arg(MessageNumberG(lowest, 8), MessageNumberG(highest, 8));
+                const QString text = LinPom.CjXUnit == 0
+                                         ? ProgramText(txCjOutOfRangeDegC).arg(r + 1).arg(c + 1).arg(-55).arg(155)
+                                         : ProgramText(txCjOutOfRangeOhm)
+                                               .arg(r + 1)
+                                               .arg(c + 1)
+                                               .arg(MessageNumberG(lowest, 8), MessageNumberG(highest, 8));
                 ShowMessageBox(TMsgKind::Error, text, mbOK);
                 return true;
             }

@@ -41,6 +41,7 @@ class TLinearForm : public QDialog, public Ui::TLinearForm {
     Q_OBJECT
 public:
     explicit TLinearForm(QWidget* parent = nullptr);
+    ~TLinearForm() override;
 
     // Menus (built in code: a dialog's form has no menu bar).
     QMenuBar* MainMenu1;

@@ -5,8 +5,8 @@ enum TLinearText : int {
     txCjTableNotResolved = 64901,
     txClearLinTable = 64902,
     txClearCjTable = 64903,
-    txGridFormatError = 64904,     // %1 row, %2 column
-    txCjOutOfRangeDegC = 64905,    // %1 row, %2 column, %3 and %4 the limits
+    txGridFormatError = 64904,  // %1 row, %2 column
+    txCjOutOfRangeDegC = 64905, // %1 row, %2 column, %3 and %4 the limits
     txCjOutOfRangeOhm = 64906,
     txTableFull = 64907,
     txLinNotApproximated = 64908,
