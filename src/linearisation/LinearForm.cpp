@@ -507,24 +507,26 @@ void TLinearForm::PrepKPolnMnuClick()
     ShowGraphModal();
 }
 
-void TLinearForm::ZobrLinPolnMnuClick()
+// The graph window draws the stored curve of the page made active here.
+void TLinearForm::ShowStoredCurve(QWidget* page, int caption)
 {
     GraphApproxMode = 0;
-    ShowPage(LinearTab);
+    ShowPage(page);
     LastLinFit = TLinFitResult{};
+    LastCjFit = TCjFitResult{};
     if (GraphForm)
-        GraphForm->setWindowTitle(QLatin1Char(' ') + ProgramText(txLinGraphCaption));
+        GraphForm->setWindowTitle(QLatin1Char(' ') + ProgramText(caption));
     ShowGraphModal();
+}
+
+void TLinearForm::ZobrLinPolnMnuClick()
+{
+    ShowStoredCurve(LinearTab, txLinGraphCaption);
 }
 
 void TLinearForm::ZobrKPolnMnuClick()
 {
-    GraphApproxMode = 0;
-    ShowPage(KompenzTab);
-    LastCjFit = TCjFitResult{};
-    if (GraphForm)
-        GraphForm->setWindowTitle(QLatin1Char(' ') + ProgramText(txCjGraphCaption));
-    ShowGraphModal();
+    ShowStoredCurve(KompenzTab, txCjGraphCaption);
 }
 
 void TLinearForm::OKBtnClick()
@@ -759,28 +761,28 @@ void TLinearForm::ZmenaJednKPStrGrd()
     SetTag(YcoorM, 36);
 }
 
-void TLinearForm::ClearBodyLinMnuClick(QObject* sender)
+bool TLinearForm::ClearGrid(QObject* sender, int question, QTableWidget* grid, Tsp_XYLine* series)
 {
     if (qobject_cast<QPushButton*>(sender) &&
-        ShowMessageBox(TMsgKind::Confirmation, ProgramText(txClearLinTable), mbYes | mbNo) != mrYes)
-        return;
-    EmptyPoleLnTb();
-    for (int r = 0; r < LinPointCapacity; ++r)
+        ShowMessageBox(TMsgKind::Confirmation, ProgramText(question), mbYes | mbNo) != mrYes)
+        return false;
+    for (int r = 0; r < grid->rowCount(); ++r)
         for (int c = 0; c < 2; ++c)
-            WriteCell(LnTStrGrd, r, c, QString());
-    Lin_XYLine->ClearSeries();
+            WriteCell(grid, r, c, QString());
+    series->ClearSeries();
+    return true;
+}
+
+void TLinearForm::ClearBodyLinMnuClick(QObject* sender)
+{
+    if (ClearGrid(sender, txClearLinTable, LnTStrGrd, Lin_XYLine))
+        EmptyPoleLnTb();
 }
 
 void TLinearForm::ClearBodyKPolnMnuClick(QObject* sender)
 {
-    if (qobject_cast<QPushButton*>(sender) &&
-        ShowMessageBox(TMsgKind::Confirmation, ProgramText(txClearCjTable), mbYes | mbNo) != mrYes)
-        return;
-    EmptyPoleKPoln();
-    for (int r = 0; r < CjPointCapacity; ++r)
-        for (int c = 0; c < 2; ++c)
-            WriteCell(KPStrGrd, r, c, QString());
-    KPoln_XYLine->ClearSeries();
+    if (ClearGrid(sender, txClearCjTable, KPStrGrd, KPoln_XYLine))
+        EmptyPoleKPoln();
 }
 
 void TLinearForm::BodyLinSGrdGetEditText(QTableWidget*, const QString& text)

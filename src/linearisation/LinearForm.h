@@ -138,6 +138,10 @@ protected:
 private:
     void ShowPage(QWidget* page);
     void ShowGraphModal();
+    void ShowStoredCurve(QWidget* page, int caption);
+    // Empties a grid and its series; a button as sender asks `question`
+    // first (false: the operator said No).
+    bool ClearGrid(QObject* sender, int question, QTableWidget* grid, Tsp_XYLine* series);
     void ShowLinFitInGraph(const TLinFitResult& fit);
     void ShowCjFitInGraph(const TCjFitResult& fit);
     void FocusCell(QTableWidget* grid, int row, int column);
