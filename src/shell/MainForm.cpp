@@ -67,6 +67,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitMonitoring();
     InitDiagnostics();
     InitColdJunction();
+    InitLinearisation();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");
@@ -217,6 +218,7 @@ void TMainForm::ReInitCaptions()
 
 void TMainForm::ReInitLinearisationWindow()
 {
+    LinearForm->InitControls();
     PlaceLinearisationWindow();
     LinPom.CjXUnit = 0;
     EmptyPoleLnTb();

@@ -315,6 +315,11 @@ public:
     // per set bit 0..6.
     void FillErrorSignalList(uint8_t errorBits);
 
+    // ---- Editor: the linearisation window's hand-over
+    // (editor/MainForm_linearisation.cpp) --------------------------------------
+    void InitLinearisation();
+    void LinearBtnClick(QObject* sender);
+
     // ---- Editor: undo and page commands (editor/MainForm_pages.cpp) ----------
     void ZpetMnuClick(QObject* sender);
     void ZaklKonfigMnuClick(QObject* sender);
