@@ -136,6 +136,9 @@ int main(int argc, char** argv)
     for (int day = 1; day <= days; ++day) {
         for (int second = 0; second < 86400; ++second) {
             VirtualTime::Advance(1000);
+            // The simulator keeps every request it decoded; that is the
+            // bench's memory, not the program's.
+            device.ClearLog();
             // Lines added to the window since the last second; a wipe leaves
             // only the lines written after it.
             const int now = MainForm->MonMemoLineCount();
