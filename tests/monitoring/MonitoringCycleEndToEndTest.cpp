@@ -253,6 +253,26 @@ TEST_F(MonitoringCycle, AFailedIdentificationWritesItsLinesAndStopsWithoutAsking
     EXPECT_FALSE(MainForm->MonitorTimer->Enabled());
 }
 
+TEST_F(MonitoringCycle, StopDuringTheIdentificationAsksNothingAndWritesTheEndLines)
+{
+    Start();
+    device->AddFault(TSimFault::Silent().OnParam(101).Always());
+    MessageBoxScript boxes;
+    MainForm->MonStartBtn->click();
+    VirtualTime::Advance(100);
+    ASSERT_EQ(ProcessRecord.Process, prIdentification);
+    MainForm->MonStopBtn->click();
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+    EXPECT_EQ(MonitorActive, 0);
+    EXPECT_EQ(ProcessRecord.Process, 0);
+    EXPECT_TRUE(Unlocked());
+    EXPECT_EQ(Memo().size(), 8);
+    EXPECT_TRUE(Memo()[6].startsWith(" End of the Monitoring:  "));
+    const int sent = int(requests.size());
+    VirtualTime::Advance(10000);
+    EXPECT_EQ(int(requests.size()), sent); // the open read was cancelled
+}
+
 TEST_F(MonitoringCycle, WatchesATransmitterAtAnotherAddressAndGivesThePagesTheirOwnModelBack)
 {
     Start();
