@@ -165,6 +165,7 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         // Monitoring.
         {65180, QStringLiteral("Do you really want to erase records in window?")},
         {65181, QStringLiteral("The log file '%1' cannot be opened; records go to the window only.")},
+        {65182, QStringLiteral("Do you really want to stop the monitoring mode?")},
         // The sensor-specific page of the linearisation window.
         {65200, QStringLiteral("Attention! Value %1 is bigger than upper limit selected input range %2.")},
         {65201, QStringLiteral("Sensor-Specific Constants")},
