@@ -69,6 +69,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitMonitoringWindows();
     InitDiagnostics();
     InitColdJunction();
+    InitLinearisation();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");
@@ -219,6 +220,7 @@ void TMainForm::ReInitCaptions()
 
 void TMainForm::ReInitLinearisationWindow()
 {
+    LinearForm->InitControls();
     PlaceLinearisationWindow();
     LinPom.CjXUnit = 0;
     EmptyPoleLnTb();

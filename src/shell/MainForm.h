@@ -158,15 +158,38 @@ public:
     TMonitorSeries MonitorSeries;
     void MonitorSeriesChanged();
 
+    // ---- Monitoring cycle (monitoring/MainForm_moncycle.cpp) -----------------
+    // Start: nothing while a request is open, monitoring runs or another
+    // operation runs. Stop (MonStopBtnClick above): from the operator
+    // (sender the button or menu) it waits up to 500 ms for a busy link and
+    // asks before it stops a running cycle; from the program (sender this,
+    // the endings of an operation) it stops at once.
+    void MonStartBtnClick(QObject* sender);
+    void Monitorovani();       // the step routine of operation 150
+    void MonitorTimerTimer();  // poll tick: sends the prepared PV read
+    void MonPeriodTimerTimer();
+    // What the running (or last) monitoring run keeps between its steps.
+    struct TMonitorRun {
+        uint8_t Address = 0;        // the watched transmitter
+        double LastPv = 0;          // the previous PV read, a failed one included
+        int32_t SerialNumber = 0;   // identified; 0 when none above 0
+        uint8_t UnitCode = 0;       // parameter 51
+        double Span[4] = {};        // parameter 50: end Y, start Y, end X, start X
+        QString RecordLine;         // the record of this cycle
+        bool RecordDue = false;
+        bool PeriodElapsed = false; // the record period ticked
+        bool PeriodRecord = false;  // this cycle writes whatever the criteria say
+        bool PvReadPrepared = false; // the PV read waits for the poll tick
+        uint8_t SavedAddress = 0;   // the options dialog's address at start
+    } Monitor;
+
     // ---- Monitoring windows (monitoring/MainForm_monwindows.cpp) ------------
     // "View Graph" shows the graph window, not modal; "Parameters" the
-    // parameters dialog, modal. Their menu items act only while the buttons
-    // are enabled.
+    // parameters dialog, modal. (Their menu items click the buttons, which
+    // act only while enabled.)
     void InitMonitoringWindows();
     void MonGraphBtnClick(QObject* sender);
     void MonParBtnClick(QObject* sender);
-    void MonGrafMnuClick(QObject* sender);
-    void MonParMnuClick(QObject* sender);
 
     // ---- Working time, PV reading and output test
     // (monitoring/MainForm_diagnostics.cpp) ----------------------------------
@@ -325,6 +348,11 @@ public:
     // per set bit 0..6.
     void FillErrorSignalList(uint8_t errorBits);
 
+    // ---- Editor: the linearisation window's hand-over
+    // (editor/MainForm_linearisation.cpp) --------------------------------------
+    void InitLinearisation();
+    void LinearBtnClick(QObject* sender);
+
     // ---- Editor: undo and page commands (editor/MainForm_pages.cpp) ----------
     void ZpetMnuClick(QObject* sender);
     void ZaklKonfigMnuClick(QObject* sender);
@@ -392,6 +420,11 @@ private:
     void InitPrinting();
     std::unique_ptr<QPrinter> printer_;
     void InitMonitoring();
+    void InitMonitoringCycle();
+    void SetMonitorLamp(bool on);
+    // The options dialog's address and the link's destination := the watched
+    // transmitter.
+    void SetMonitorWatchedAddress();
     void ShowTransferredValue(const TTransferStep& step);
     void EndTransfer(bool complete);
 
