@@ -29,15 +29,11 @@ TPointSymbol PointSymbolOfItem(int item)
 {
     const int size = item == 4 || item == 5 ? 5 : 7;
     switch (item) {
-    case 0:
-        return {false, Tsp_PointKind::Ellipse, size};
-    case 1:
-        return {true, Tsp_PointKind::Cross, size};
+    case 0: return {false, Tsp_PointKind::Ellipse, size};
+    case 1: return {true, Tsp_PointKind::Cross, size};
     case 3:
-    case 5:
-        return {true, Tsp_PointKind::Rectangle, size};
-    default:
-        return {true, Tsp_PointKind::Ellipse, size};
+    case 5: return {true, Tsp_PointKind::Rectangle, size};
+    default: return {true, Tsp_PointKind::Ellipse, size};
     }
 }
 

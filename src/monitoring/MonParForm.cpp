@@ -9,6 +9,7 @@
 #include "shell/Retezce.h"
 
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 TMonParForm* MonParForm = nullptr;
 
@@ -67,11 +68,11 @@ TMonParForm::TMonParForm(QWidget* parent) : QDialog(parent)
     connect(PntSymbCBox, &QComboBox::activated, this, [this] { PntSymbCBoxChange(PntSymbCBox); });
     for (QComboBox* list : {MonFormatCB, MonDesOddCB, MonAdr1CB})
         connect(list, &QComboBox::activated, this, &TMonParForm::StoreParams);
-    for (QAbstractButton* box : {static_cast<QAbstractButton*>(MonModeACBx), static_cast<QAbstractButton*>(MonModeBCBx),
-                                 static_cast<QAbstractButton*>(MonModeCCBx), static_cast<QAbstractButton*>(MonModeDCBx),
-                                 static_cast<QAbstractButton*>(LogToFileCBx),
-                                 static_cast<QAbstractButton*>(LogFileAppendCBx),
-                                 static_cast<QAbstractButton*>(LogFileReWrCBx)})
+    for (QAbstractButton* box :
+         {static_cast<QAbstractButton*>(MonModeACBx), static_cast<QAbstractButton*>(MonModeBCBx),
+          static_cast<QAbstractButton*>(MonModeCCBx), static_cast<QAbstractButton*>(MonModeDCBx),
+          static_cast<QAbstractButton*>(LogToFileCBx), static_cast<QAbstractButton*>(LogFileAppendCBx),
+          static_cast<QAbstractButton*>(LogFileReWrCBx)})
         connect(box, &QAbstractButton::toggled, this, &TMonParForm::StoreParams);
     MonLogFileEdt->OnBeforeDialog = [this] { MonLogFileEdtBeforeDialog(MonLogFileEdt); };
     connect(MonLogFileEdt, &TFilenameEdit::Changed, this, &TMonParForm::StoreParams);
@@ -208,9 +209,9 @@ void TMonParForm::MonModeDEdtExit(QObject*)
 void TMonParForm::MonMode1RBxClick(QObject*)
 {
     const bool criteria = MonMode2RBx->isChecked();
-    for (QWidget* control : {static_cast<QWidget*>(MonModeACBx), static_cast<QWidget*>(MonModeBCBx),
-                             static_cast<QWidget*>(MonModeCCBx), static_cast<QWidget*>(MonModeDCBx),
-                             static_cast<QWidget*>(MonModeAEdt), static_cast<QWidget*>(MonModeDEdt)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(MonModeACBx), static_cast<QWidget*>(MonModeBCBx), static_cast<QWidget*>(MonModeCCBx),
+          static_cast<QWidget*>(MonModeDCBx), static_cast<QWidget*>(MonModeAEdt), static_cast<QWidget*>(MonModeDEdt)})
         control->setEnabled(criteria);
     StoreParams();
 }

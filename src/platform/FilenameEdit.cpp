@@ -9,9 +9,7 @@
 #include <QToolButton>
 
 TFilenameEdit::TFilenameEdit(QWidget* parent)
-    : QWidget(parent)
-    , edit_(new QLineEdit(this))
-    , button_(new QToolButton(this))
+    : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -280,8 +280,8 @@ TEST_F(MonitoringWindowsTest, ASinglePointOfNoSpanDrawsAndMapsToFiniteValues)
     Tsp_XYPlot* plot = MonGraphForm->MonitorPlot;
     EXPECT_FALSE(plot->grab().isNull());
     const QRect field = plot->FieldRect();
-    EXPECT_TRUE(field.contains(QPoint(qRound(plot->BottomAxis.ValueToPixel(At(8, 0, 0))),
-                                      qRound(plot->LeftAxis.ValueToPixel(0.0)))));
+    EXPECT_TRUE(field.contains(
+        QPoint(qRound(plot->BottomAxis.ValueToPixel(At(8, 0, 0))), qRound(plot->LeftAxis.ValueToPixel(0.0)))));
     for (const QPoint corner : {field.topLeft(), field.bottomRight()}) {
         EXPECT_TRUE(std::isfinite(plot->BottomAxis.PixelToValue(corner.x())));
         EXPECT_TRUE(std::isfinite(plot->LeftAxis.PixelToValue(corner.y())));
