@@ -111,9 +111,28 @@ const std::vector<TBuiltInText>& BuiltInTexts()
                                "switching mode. Normal switching mode was set.")},
         {65013, QStringLiteral("Span value is lower than %1% of input range.")},
         {65027, QStringLiteral("Not Connected")},
+        // Hints of the main window.
+        {65120, QStringLiteral(" Load Configuration from File ")},
+        {65121, QStringLiteral(" Save Configuration to File ")},
+        {65122, QStringLiteral(" Select Printer and Printer Setup ")},
+        {65123, QStringLiteral(" Print Configuration ")},
+        {65124, QStringLiteral(" Linearization and Cold Junction Compensation Setup ")},
+        {65125, QStringLiteral(" Transmitter Communication Parameters Setup ")},
+        {65126, QStringLiteral(" Limit comparator 1 switching polarity. ")},
+        {65127, QStringLiteral(" Limit comparator 2 switching polarity. ")},
+        {65147, QStringLiteral(" View Window About Application ")},
+        {65148, QStringLiteral(" Send e-mail to %1 ")},
+        {65149, QStringLiteral(" Connect to web server %1 ")},
+        {65150, QStringLiteral(" Read Configuration from Transmitter ")},
+        {65151, QStringLiteral(" Write Configuration to Transmitter ")},
+        // The maker's links.
+        {65165, QStringLiteral("Do you want to send e-mail to %1 now?")},
+        {65166, QStringLiteral("Do you want to connect to %1 now?")},
         // Monitoring.
         {65180, QStringLiteral("Do you really want to erase records in window?")},
         {65181, QStringLiteral("The log file '%1' cannot be opened; records go to the window only.")},
+        // Help.
+        {65230, QStringLiteral("The help file %1 was not found.")},
         {65240, QStringLiteral("version  ")},
         {65241, QStringLiteral("Customer Setup Program for Q7731 and Q7842 Transmitters")},
         {65281, QStringLiteral("tavro02en.hlp")},

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <utility>
 
 TSplForm* SplForm = nullptr;
 
@@ -13,14 +14,16 @@ void SetLinkColour(QLabel* label, bool hot)
     label->setStyleSheet(hot ? "color: red;" : "color: blue;");
 }
 
-void ShowMakerInfo(QLabel* name, QLabel* street, QLabel* town, QLabel* country, QLabel* email, QLabel* web)
+void ShowMakerInfo(const TMakerInfo& maker, QLabel* name, QLabel* street, QLabel* town, QLabel* country,
+                   QLabel* email, QLabel* web)
 {
-    name->setText(MakerInfo.name);
-    street->setText(MakerInfo.street);
-    town->setText(MakerInfo.town);
-    country->setText(MakerInfo.country);
-    email->setText(MakerInfo.email);
-    web->setText(MakerInfo.web);
+    const std::pair<QLabel*, const QString&> lines[] = {{name, maker.Name},     {street, maker.Street},
+                                                        {town, maker.Town},     {country, maker.Country},
+                                                        {email, maker.Email},   {web, maker.Web}};
+    for (const auto& [label, value] : lines) {
+        label->setText(value);
+        label->setVisible(!value.isEmpty());
+    }
     SetLinkColour(email, false);
     SetLinkColour(web, false);
 }
@@ -32,7 +35,6 @@ TSplForm::TSplForm(QWidget* parent) : QDialog(parent)
     // always on top.
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    ShowMakerInfo(MakerNameLbl, MakerStreetLbl, MakerTownLbl, MakerCountryLbl, MakerEmailLbl, MakerWwwLbl);
     setMouseTracking(true);
     for (QLabel* link : {MakerEmailLbl, MakerWwwLbl}) {
         link->setMouseTracking(true);
