@@ -237,6 +237,33 @@ TEST_F(FrameTest, LinksAskFirstAndOpenOnlyOnYes)
     EXPECT_EQ(opened_.size(), 3u);
 }
 
+TEST_F(FrameTest, InformationPageLinksLightUpUnderThePointerAndOpenOnAClick)
+{
+    MessageBoxScript boxes;
+    RecordLinks();
+    MainForm->TabSheet7->setEnabled(true);
+    MainForm->show();
+    MainForm->Zalozka->ShowPage(MainForm->TabSheet7);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+    QLabel* email = MainForm->MakerEmailLbl;
+    QLabel* web = MainForm->MakerWwwLbl;
+    auto colours = [&] { return email->styleSheet().toStdString() + " / " + web->styleSheet().toStdString(); };
+    QTest::mouseMove(email, email->rect().center());
+    EXPECT_EQ(colours(), "color: red; / color: blue;");
+    QTest::mouseMove(web, web->rect().center());
+    EXPECT_EQ(colours(), "color: blue; / color: red;");
+    QTest::mouseMove(MainForm->Panel1, QPoint(2, 2));
+    EXPECT_EQ(colours(), "color: blue; / color: blue;");
+    QTest::mouseMove(web, web->rect().center());
+    QTest::mouseMove(MainForm->TabSheet7, QPoint(2, MainForm->TabSheet7->height() - 2));
+    EXPECT_EQ(colours(), "color: blue; / color: blue;");
+
+    boxes.Answer(mrYes);
+    QTest::mouseClick(web, Qt::LeftButton, {}, web->rect().center());
+    EXPECT_EQ(boxes.Texts(), QStringList{"Do you want to connect to https://example.com/ now?"});
+    EXPECT_EQ(opened_, std::vector<QString>{"https://example.com/"});
+}
+
 TEST(LinkSchemes, OnlyMailAndWebLinksOpen)
 {
     int reached = 0;
