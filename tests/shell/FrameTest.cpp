@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -320,9 +322,15 @@ TEST_F(FrameTest, MenuShortcutsComeBeforeAnEditsOwnKeys)
 // ---- [Maker] -------------------------------------------------------------------------
 
 struct TMakerCase {
+    const char* name; // of the test
     const char* lines;
     std::vector<const char*> shown; // labels with a text
 };
+
+void PrintTo(const TMakerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class MakerTest : public StartedProgram, public ::testing::WithParamInterface<TMakerCase> {
 protected:
@@ -357,13 +365,14 @@ TEST_P(MakerTest, ShowsWhatTheSettingsGiveAndHidesTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Sections, MakerTest,
     ::testing::Values(
-        TMakerCase{"Name=Maker Ltd.\nStreet=Main Street 1\nTown=12345 Town\nCountry=Country\n"
+        TMakerCase{"Full", "Name=Maker Ltd.\nStreet=Main Street 1\nTown=12345 Town\nCountry=Country\n"
                    "Email=info@example.com\nWeb=https://example.com\n",
                    {"MakerNameLbl", "MakerStreetLbl", "MakerTownLbl", "MakerCountryLbl", "MakerEmailLbl",
                     "MakerWwwLbl"}},
-        TMakerCase{"name=Maker Ltd.\nStreet=\nWEB = https://example.com \n", {"MakerNameLbl", "MakerWwwLbl"}},
-        TMakerCase{"Email=info@example.com\n", {"MakerEmailLbl"}},
-        TMakerCase{nullptr, {}}));
+        TMakerCase{"NameAndWeb", "name=Maker Ltd.\nStreet=\nWEB = https://example.com \n", {"MakerNameLbl", "MakerWwwLbl"}},
+        TMakerCase{"MailOnly", "Email=info@example.com\n", {"MakerEmailLbl"}},
+        TMakerCase{"NoSection", nullptr, {}}),
+    [](const ::testing::TestParamInfo<TMakerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FrameTest, MakerTextsNameTheAddressesInTheHints)
 {
