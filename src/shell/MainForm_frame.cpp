@@ -194,20 +194,17 @@ void TMainForm::WEBMnuClick(QObject*)
 
 void TMainForm::MakerEmailLblMouseMove(QObject*)
 {
-    SetLinkColour(MakerEmailLbl, true);
-    SetLinkColour(MakerWwwLbl, false);
+    SetLinkColours(MakerEmailLbl, MakerWwwLbl, MakerEmailLbl);
 }
 
 void TMainForm::MakerWwwLblMouseMove(QObject*)
 {
-    SetLinkColour(MakerWwwLbl, true);
-    SetLinkColour(MakerEmailLbl, false);
+    SetLinkColours(MakerEmailLbl, MakerWwwLbl, MakerWwwLbl);
 }
 
 void TMainForm::TabSheet7MouseMove(QObject*)
 {
-    SetLinkColour(MakerEmailLbl, false);
-    SetLinkColour(MakerWwwLbl, false);
+    SetLinkColours(MakerEmailLbl, MakerWwwLbl, nullptr);
 }
 
 void TMainForm::Panel1MouseMove(QObject* sender)

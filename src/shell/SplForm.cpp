@@ -14,6 +14,12 @@ void SetLinkColour(QLabel* label, bool hot)
     label->setStyleSheet(hot ? "color: red;" : "color: blue;");
 }
 
+void SetLinkColours(QLabel* email, QLabel* web, const QLabel* underPointer)
+{
+    SetLinkColour(email, email == underPointer);
+    SetLinkColour(web, web == underPointer);
+}
+
 void ShowMakerInfo(const TMakerInfo& maker, QLabel* name, QLabel* street, QLabel* town, QLabel* country,
                    QLabel* email, QLabel* web)
 {
@@ -73,20 +79,17 @@ void TSplForm::MakerWwwLblClick(QObject* sender)
 
 void TSplForm::MakerEmailLblMouseMove(QObject*)
 {
-    SetLinkColour(MakerEmailLbl, true);
-    SetLinkColour(MakerWwwLbl, false);
+    SetLinkColours(MakerEmailLbl, MakerWwwLbl, MakerEmailLbl);
 }
 
 void TSplForm::MakerWwwLblMouseMove(QObject*)
 {
-    SetLinkColour(MakerWwwLbl, true);
-    SetLinkColour(MakerEmailLbl, false);
+    SetLinkColours(MakerEmailLbl, MakerWwwLbl, MakerWwwLbl);
 }
 
 void TSplForm::FormMouseMove(QObject*)
 {
-    SetLinkColour(MakerEmailLbl, false);
-    SetLinkColour(MakerWwwLbl, false);
+    SetLinkColours(MakerEmailLbl, MakerWwwLbl, nullptr);
 }
 
 void TSplForm::mouseMoveEvent(QMouseEvent* event)

@@ -29,6 +29,8 @@ extern TSplForm* SplForm;
 
 // The link colours: blue normally, red under the pointer.
 void SetLinkColour(QLabel* label, bool hot);
+// The label under the pointer (nullptr: neither) red, the other blue.
+void SetLinkColours(QLabel* email, QLabel* web, const QLabel* underPointer);
 
 struct TMakerInfo;
 
