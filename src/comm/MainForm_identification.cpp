@@ -288,8 +288,15 @@ void TMainForm::RestorePagesModel()
     const bool otherModel =
         RVCPomVar.TypeIndex != RVCVar.TypeIndex || RVCPomVar.FirmwareIndex != RVCVar.FirmwareIndex;
     RVCVar2RVCPomVar();
-    if (otherModel)
-        ApplyModelCapabilities(RVCVar.TypeIndex, RVCVar.FirmwareIndex);
+    if (!otherModel)
+        return;
+    ApplyModelCapabilities(RVCVar.TypeIndex, RVCVar.FirmwareIndex);
+    // The other model's rules may have unticked comparator and relay boxes:
+    // they show the configuration's comparator part again.
+    if (!NoConfiguration) {
+        TConfigRecord r = ConfigRecord;
+        UpdateComparatorControls(r.CompFlags, r.Comp1Level, r.Comp1Hyst, r.Comp2Level, r.Comp2Hyst, false);
+    }
 }
 
 void TMainForm::RVCPomVar2RVCVar()

@@ -210,6 +210,7 @@ void TMainForm::MSecDelay(int ms)
 
 void TMainForm::EnableControls(bool enable)
 {
+    ControlsUnlocked = enable;
     // The hourglass is a state, not a nesting: one lock shows it, one unlock
     // takes it away.
     if (enable) {
@@ -235,10 +236,12 @@ void TMainForm::EnableControls(bool enable)
         item->setEnabled(withConfiguration);
     for (QWidget* control : std::initializer_list<QWidget*>{
              PrevodnikSaveBtn, DiskSaveBtn, PrinterPrintBtn, ProCasBtn, PVReadBtn, TPrGoBtn, ZjistiTmpCJBtn,
-             TabSheet6, TabSheet7, NPDefaultBtn})
+             TabSheet6, TabSheet7})
         control->setEnabled(withConfiguration);
 
     LinearBtn->setEnabled(enable && Tag(LinearBtn) == 1);
+    // Older firmware has no default output parameters to set.
+    NPDefaultBtn->setEnabled(withConfiguration && Tag(NPDefaultBtn) == 1);
     for (QWidget* control : std::initializer_list<QWidget*>{AdresaBtn, LogoPnl, VstTimerEnCBx, VstPeriodaEdt})
         control->setEnabled(enable);
 

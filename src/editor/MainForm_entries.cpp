@@ -59,10 +59,7 @@ void TMainForm::InitEntryFields()
     numeric(SL2Edt, &TMainForm::SL2EdtExit);
     numeric(HS1Edt, &TMainForm::HS1EdtExit);
     numeric(HS2Edt, &TMainForm::HS2EdtExit);
-    // The Tools page fields share the enter step; their exits belong to the
-    // tools.
-    for (QLineEdit* edit : {TPrHodn1Edt, TPrHodn2Edt, TPrHodn3Edt, TPrPeriodaEdt, VstPeriodaEdt})
-        numeric(edit, nullptr);
+    // The Tools page fields register with the tools (InitDiagnostics).
     filter.Register(
         UsrLabelEdt, [this] { UsrLabelEdtEnter(UsrLabelEdt); }, [this] { return UsrLabelEdtExit(UsrLabelEdt); });
 

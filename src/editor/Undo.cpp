@@ -12,6 +12,17 @@ void UndoStackPush(const TConfigRecord& record)
     ConfigUndoStack[0] = copy;
 }
 
+void PopUndo()
+{
+    if (ConfigUndoCount <= 0)
+        return;
+    ConfigRecord = ConfigUndoStack[0];
+    --ConfigUndoCount;
+    // The last slot keeps its state, which is no longer counted.
+    for (int slot = 0; slot < ConfigUndoDepth - 1; ++slot)
+        ConfigUndoStack[slot] = ConfigUndoStack[slot + 1];
+}
+
 bool PushUndoState(const TConfigRecord& record, bool rangeSelected)
 {
     if (NoConfiguration || !rangeSelected)

@@ -11,3 +11,30 @@ void EmptyPoleKPoln()
 {
     PoleKPoln.Count = 0;
 }
+
+namespace {
+
+template <typename Better>
+double Extreme(const double* y, int32_t count, Better better)
+{
+    if (count < 2)
+        return 0;
+    double extreme = y[0];
+    for (int32_t i = 1; i < count; ++i) {
+        if (better(y[i], extreme))
+            extreme = y[i];
+    }
+    return extreme;
+}
+
+} // namespace
+
+double SmallestOf(const double* y, int32_t count)
+{
+    return Extreme(y, count, [](double a, double b) { return a < b; });
+}
+
+double LargestOf(const double* y, int32_t count)
+{
+    return Extreme(y, count, [](double a, double b) { return a > b; });
+}

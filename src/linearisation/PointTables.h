@@ -6,3 +6,10 @@
 void EmptyPoleLnTb();
 // Forgets every point of the cold-junction table.
 void EmptyPoleKPoln();
+
+#include <cstdint>
+
+// Smallest and largest of the first `count` values of `y`; 0 when there are
+// fewer than 2.
+double SmallestOf(const double* y, int32_t count);
+double LargestOf(const double* y, int32_t count);

@@ -1,5 +1,6 @@
 #include "linearisation/SegmentFit.h"
 
+#include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
 #include "model/LinTabulky.h"
@@ -7,6 +8,7 @@
 #include "platform/NumberFormat.h"
 #include "shell/Retezce.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -218,19 +220,6 @@ double CurveExtreme(double start, Better better)
             if (better(y, extreme))
                 extreme = y;
         }
-    }
-    return extreme;
-}
-
-template <typename Better>
-double TableExtreme(Better better)
-{
-    if (PoleLnTb.Count < 2)
-        return 0;
-    double extreme = PoleLnTb.Y[0];
-    for (int i = 1; i < PoleLnTb.Count; ++i) {
-        if (better(PoleLnTb.Y[i], extreme))
-            extreme = PoleLnTb.Y[i];
     }
     return extreme;
 }
@@ -466,10 +455,10 @@ double MaxY_Lin()
 
 double MinYBodyLin()
 {
-    return TableExtreme(Less);
+    return SmallestOf(PoleLnTb.Y, std::min(PoleLnTb.Count, LinPointCapacity));
 }
 
 double MaxYBodyLin()
 {
-    return TableExtreme(Greater);
+    return LargestOf(PoleLnTb.Y, std::min(PoleLnTb.Count, LinPointCapacity));
 }

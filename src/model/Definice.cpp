@@ -5,6 +5,7 @@ TConfigRecord ConfigBackup;
 TConfigRecord ConfigUndoStack[ConfigUndoDepth];
 int ConfigUndoCount = 0;
 uint8_t UndoReplaying = 0;
+TTransmitterCommParams TransmitterCommParams;
 
 uint8_t NoConfiguration = 1;
 uint8_t UnsavedChanges = 0;
@@ -53,6 +54,7 @@ void ResetProgramState()
         r = TConfigRecord{};
     ConfigUndoCount = 0;
     UndoReplaying = 0;
+    TransmitterCommParams = TTransmitterCommParams{};
     NoConfiguration = 1;
     UnsavedChanges = 0;
     ConfigSource = csNone;

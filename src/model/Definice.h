@@ -17,6 +17,14 @@ extern TConfigRecord ConfigUndoStack[ConfigUndoDepth]; // newest first
 extern int ConfigUndoCount;                            // 0..10
 extern uint8_t UndoReplaying;
 
+// The transmitter's own address-and-parity and baud-rate bytes (AddrParity,
+// BaudCode) while the communication-parameters dialog edits them.
+struct TTransmitterCommParams {
+    uint8_t AddrParity = 0;
+    uint8_t BaudCode = 0;
+};
+extern TTransmitterCommParams TransmitterCommParams;
+
 // ---- State flags (bytes used as booleans unless a value list is given) ----
 extern uint8_t NoConfiguration;       // no configuration exists yet
 extern uint8_t UnsavedChanges;        // pages changed since last load/read/write/save

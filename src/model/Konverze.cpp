@@ -129,6 +129,21 @@ double Pt1000Temperature(double r)
         - 246.927627846801;
 }
 
+double Pt1000TemperatureExact(double r)
+{
+    double t = Pt1000Temperature(r);
+    for (int i = 0; i < 50; ++i) {
+        const double slope = -3 * 1.34834230834187e-9 * t * t - 2 * 5.79904141117181e-4 * t + 3.90876264552467;
+        const double step = (Pt1000Resistance(t) - r) / slope;
+        if (!std::isfinite(step))
+            break;
+        t -= step;
+        if (std::fabs(step) <= 1e-13 * std::fmax(1.0, std::fabs(t)))
+            break;
+    }
+    return t;
+}
+
 QString DateTimeText(bool withSeconds, double dateTime)
 {
     // Checked before any conversion to an integer: NaN fails both tests.

@@ -36,6 +36,12 @@ QString FormatWorkingTime(int32_t seconds);
 // ohm (two separate fits, not exact inverses).
 double Pt1000Resistance(double temperature);
 double Pt1000Temperature(double resistance);
+// The exact inverse of Pt1000Resistance: the temperature whose
+// Pt1000Resistance is `resistance`, iterated from Pt1000Temperature by
+// Newton's method until the step vanishes. Wherever a stored cold-junction
+// resistance is shown in degC, so that a typed temperature shows again as
+// typed.
+double Pt1000TemperatureExact(double resistance);
 
 // "d.m.yyyy h:mm" (with seconds "d.m.yyyy h:mm:ss") of a date-time counted in
 // days since 30 December 1899; "" before 1 March 1999, for a value that is not

@@ -26,21 +26,6 @@ void TMainForm::MonStopBtnClick(QObject*)
     ClearOperation();
 }
 
-void TMainForm::KonecPVRead()
-{
-    ClearOperation();
-}
-
-void TMainForm::KonecTestProud()
-{
-    ClearOperation();
-}
-
-void TMainForm::KonecReadTempCJ()
-{
-    ClearOperation();
-}
-
 void TMainForm::InitMonitoring()
 {
     connect(MonClearBtn, &QAbstractButton::clicked, this, [this] { MonClearBtnClick(MonClearBtn); });

@@ -86,7 +86,18 @@ TIniFile::TIniFile(const QString& fileName, TIniEncoding encoding, TIniLineEnd l
         error_ = file.errorString();
         return;
     }
-    const QByteArray bytes = file.readAll();
+    Parse(file.readAll());
+}
+
+TIniFile TIniFile::FromBytes(const QByteArray& bytes, TIniEncoding encoding, TIniLineEnd lineEnd)
+{
+    TIniFile ini(QString(), encoding, lineEnd);
+    ini.Parse(bytes);
+    return ini;
+}
+
+void TIniFile::Parse(const QByteArray& bytes)
+{
     QString text;
     if (encoding_ == TIniEncoding::Utf8) {
         text = QString::fromUtf8(bytes);
@@ -195,7 +206,7 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
         lines_.insert(insertAt, line);
     }
     unsaved_ = true;
-    return Save();
+    return deferred_ || Save();
 }
 
 bool TIniFile::WriteInteger(const QString& section, const QString& key, int value)
@@ -213,6 +224,12 @@ bool TIniFile::WriteFloat(const QString& section, const QString& key, double val
     return WriteString(section, key, FloatToIniText(value));
 }
 
+void TIniFile::Clear()
+{
+    lines_.clear();
+    unsaved_ = true;
+}
+
 bool TIniFile::Flush()
 {
     return !unsaved_ || Save();
@@ -227,8 +244,11 @@ bool TIniFile::Save()
     const QByteArray bytes = encoding_ == TIniEncoding::Utf8 ? text.toUtf8() : EncodeCp1250(text);
     // The whole file goes to a temporary file that replaces the old one only
     // when it is complete, so a failed save leaves the old file as it was.
+    // The write goes to a buffer: only the flush tells whether it reached
+    // the disk, and commit() would replace the old file with a short one.
     QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || !file.commit()) {
         error_ = file.errorString();
         return false;
     }

@@ -9,7 +9,8 @@
 // - lines starting with ";" are comments; lines that are neither a section,
 //   nor a key with "=", are kept but mean nothing;
 // - the first section of a name, and its first key of a name, count.
-// Every write goes to disk at once, by an atomic replace of the whole file: an
+// Every write goes to disk at once (unless writes are deferred, see
+// SetDeferredWrites), by an atomic replace of the whole file: an
 // existing key gets its new value in its own line, a new key goes after the
 // last key of its section, a new section goes at the end of the file, and every
 // other line stays as it was. Keys and sections are never deleted.
@@ -27,6 +28,9 @@ class TIniFile {
 public:
     // Reads the file now; a missing file is an empty one.
     TIniFile(const QString& fileName, TIniEncoding encoding, TIniLineEnd lineEnd);
+    // The contents of a file held in memory, read as the constructor reads a
+    // file; it has no file name, so nothing written to it can be saved.
+    static TIniFile FromBytes(const QByteArray& bytes, TIniEncoding encoding, TIniLineEnd lineEnd);
 
     const QString& FileName() const { return fileName_; }
     // The file exists but could not be read: every read gives its default.
@@ -53,9 +57,20 @@ public:
     bool WriteBool(const QString& section, const QString& key, bool value);   // "1" or "0"
     bool WriteFloat(const QString& section, const QString& key, double value); // FloatToIniText
 
-    // Saves again when a write since the last successful save failed; true
-    // when every value written is on disk.
+    // Saves again when a write since the last successful save failed (or,
+    // deferred, since the last save at all); true when every value written
+    // is on disk.
     bool Flush();
+
+    // Deferred writes: while set, a write only changes the file in memory and
+    // returns true, and Flush() saves them all at once, so that a file of
+    // many keys is one replace on disk rather than one per key, and either
+    // all of it or none of it reaches the disk. Off by default. Turning it
+    // off saves nothing by itself; call Flush().
+    void SetDeferredWrites(bool deferred) { deferred_ = deferred; }
+    // Forgets every line read or written: the next save writes the file
+    // afresh, with only what is written from now on.
+    void Clear();
     // Why the last read or save failed.
     const QString& ErrorString() const { return error_; }
 
@@ -64,6 +79,7 @@ private:
     int FindKey(int sectionLine, const QString& key) const; // index of its line, or -1
     std::optional<QString> RawValue(const QString& section, const QString& key) const;
     bool Save();
+    void Parse(const QByteArray& bytes);
 
     QString fileName_;
     TIniEncoding encoding_;
@@ -71,6 +87,7 @@ private:
     QStringList lines_;
     bool readFailed_ = false;
     bool unsaved_ = false;
+    bool deferred_ = false;
     QString error_;
 };
 

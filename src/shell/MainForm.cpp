@@ -59,8 +59,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitRanges();
     InitFiles();
     InitEntryFields();
+    InitComparatorControls();
+    InitPageCommands();
     InitPrinting();
     InitMonitoring();
+    InitDiagnostics();
+    InitColdJunction();
     InitFrame();
 
     TestLabel = new QLabel(this);

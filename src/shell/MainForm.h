@@ -7,6 +7,7 @@
 #include "comm/Transfer.h"
 #include "monitoring/MonitorLog.h"
 #include "monitoring/MonitorSeries.h"
+#include "monitoring/ColdJunction.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "shell/MakerInfo.h"
@@ -179,6 +180,49 @@ public:
     TMonitorSeries MonitorSeries;
     void MonitorSeriesChanged();
 
+    // ---- Working time, PV reading and output test
+    // (monitoring/MainForm_diagnostics.cpp) ----------------------------------
+    void InitDiagnostics(); // step routines, buttons, menu items, entry fields
+    void ProCasBtnClick(QObject* sender);
+    void ReadProCasMnuClick(QObject* sender);
+    void ProCasUpdate();
+    // "Read" starts a reading; while one runs it is "Stop".
+    void PVReadBtnClick(QObject* sender);
+    void ReadPVMnuClick(QObject* sender);
+    void ReadPV();
+    // The check of both period edits (this and the output test's).
+    bool VstPeriodaEdtExit(QObject* sender);
+    // The check of the three test-value edits.
+    bool TPrHodn1EdtExit(QObject* sender);
+    // "Use" starts an output test; while an automatic one runs it is "Stop".
+    void TPrGoBtnClick(QObject* sender);
+    void TPrHodn1RBtnDblClick(QObject* sender);
+    void ZrusTPrBtnClick(QObject* sender);
+    void TestProud();
+    // What the PV reading and the output test keep between their steps.
+    struct TDiagnosticsRun {
+        double Pv = 0;
+        double Relative = 0;       // r: share of the output span
+        double RelativeCopy = 0;   // r as parameter 30 gave it
+        double OutputValue = 0;    // A or V
+        double TestValue = 0;      // t from parameter 220, A or V
+        double TestRelative = 0;
+        bool OutputTestActive = false;
+        // A test value other than the one that leaves the test mode was sent
+        // and its read-back has not shown yet what the transmitter does.
+        bool TestModeUnconfirmed = false;
+        // "Exit Testing" was pressed while the automatic test had a request
+        // open: the test leaves the test mode at its next value.
+        bool ExitTestingRequested = false;
+    } Diagnostics;
+
+    // ---- Cold-junction temperature (monitoring/MainForm_coldjunction.cpp) ---
+    void InitColdJunction();
+    void ZjistiTmpCJBtnClick(QObject* sender);
+    void ReadTemperCJMnuClick(QObject* sender);
+    void TempCJ();
+    TCjMeasurement ColdJunction; // the measurement under way
+
     // ---- Request engine (comm/RequestEngine.h) -------------------------------
     // The serial link; its outcomes go to VyberProces.
     TRequestEngine* RequestEngine;
@@ -275,6 +319,38 @@ public:
     // The enable rules and change logic of the two comparator enable boxes.
     void MC1CBXSpol();
     void MC2CBXSpol();
+    // Enable rules of one comparator's group: `details` its entries, `group`
+    // the group itself (without it no details), `clear` empties the entries,
+    // `relayBox` the relay box that signals errors instead.
+    void EnableComparator1Controls(bool details, bool group, bool clear, bool relayBox);
+    void EnableComparator2Controls(bool details, bool group, bool clear, bool relayBox);
+    // The change logic of MC1ErrEnbCBx, MC2ErrEnbCBx, Ierr2Rele1CBx and
+    // Ierr2Rele2CBx after the operator toggled `box`.
+    void CBXSpol(QCheckBox* box);
+    // The operator's choice in a comparator's state-on-error or switching-mode
+    // list.
+    void MC1ErrStateCBChange(QObject* sender);
+    void MC2ErrStateCBChange(QObject* sender);
+    void MC1smyslCBChange(QObject* sender);
+    void MC2smyslCBChange(QObject* sender);
+    // The Tools page's list of the errors the transmitter reports, one line
+    // per set bit 0..6.
+    void FillErrorSignalList(uint8_t errorBits);
+
+    // ---- Editor: undo and page commands (editor/MainForm_pages.cpp) ----------
+    void ZpetMnuClick(QObject* sender);
+    void ZaklKonfigMnuClick(QObject* sender);
+    void ConfigRetMnuClick(QObject* sender);
+    void NPDefaultBtnClick(QObject* sender);
+    void AdresaBtnClick(QObject* sender);
+    void Timer5Timer(QObject* sender);
+    // The communication-parameters dialog, modal, on TransmitterCommParams;
+    // its result (mrOk: take what it edited). AdresaFormAnswer, when set, is
+    // a test's stand-in for the operator and the dialog.
+    int ExecAdresaForm();
+    std::function<int()> AdresaFormAnswer;
+    // False while EnableControls has the window locked.
+    bool ControlsUnlocked = true;
 
     // ---- Printing (shell/MainForm_print.cpp) ------------------------------
     // "Setup" and File "Printer Setup": the page set-up of the printer.
@@ -322,6 +398,8 @@ private:
     void InitTransfer();
     void InitRanges();
     void InitFiles();
+    void InitComparatorControls();
+    void InitPageCommands();
     void InitPrinting();
     std::unique_ptr<QPrinter> printer_;
     void InitMonitoring();

@@ -110,7 +110,33 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65012, QStringLiteral("Value of limit comparator %1 hysteresis cannot be equal to zero for reverse "
                                "switching mode. Normal switching mode was set.")},
         {65013, QStringLiteral("Span value is lower than %1% of input range.")},
+        // Model capabilities and the page commands of the editor.
+        {65014, QStringLiteral("Do you really want to pre-set default configuration? ")},
+        {65015, QStringLiteral("Attention! You want to change the communication parameters to other than default.\r\n"
+                               "Setting of wrong communication parameters may lose communication with the "
+                               "transmitter!\r\nDo You really want to change the parameters?")},
+        {65016, QStringLiteral("Changes is not valid immediately after writing the configuration, but after power "
+                               "down and power up!")},
+        {65017, QStringLiteral("Picture not Available")},
+        {65018, QStringLiteral(" 1 - Sensor Incorrectly Connected or Faulty")},
+        {65019, QStringLiteral(" 2 - Primary Variable out of the Input Range")},
+        {65020, QStringLiteral(" 3 - EEPROM Error (Write Error)")},
+        {65021, QStringLiteral(" 4 - EEPROM Error (CRC Error)")},
+        {65022, QStringLiteral(" 5 - Misconfiguration (Incorrect Connection Code)")},
+        {65023, QStringLiteral(" 6 - Internal Error (Divide by Zero)")},
+        {65024, QStringLiteral(" 7 - Limit Comparator Current Signaling")},
         {65027, QStringLiteral("Not Connected")},
+        // Captions of the Tools page's buttons.
+        {65060, QStringLiteral("Read")},
+        {65061, QStringLiteral("Stop")},
+        {65062, QStringLiteral("Use")},
+        // Cold-junction temperature of the Tools page.
+        {65090, QStringLiteral("Cold junction temperature cannot be read; the connected transmitter is not "
+                               "configured for thermocouple measuring.")},
+        {65091, QStringLiteral(" Reading CJ Temperature from Transmitter")},
+        {65092, QStringLiteral("Attention, the transmitter was during reading in an error state which may cause "
+                               "incorrect value of cold junction temperature!")},
+        {65093, QStringLiteral("- constant")},
         // Hints of the main window.
         {65120, QStringLiteral(" Load Configuration from File ")},
         {65121, QStringLiteral(" Save Configuration to File ")},
@@ -131,6 +157,18 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         // Monitoring.
         {65180, QStringLiteral("Do you really want to erase records in window?")},
         {65181, QStringLiteral("The log file '%1' cannot be opened; records go to the window only.")},
+        // The sensor-specific page of the linearisation window.
+        {65200, QStringLiteral("Attention! Value %1 is bigger than upper limit selected input range %2.")},
+        {65201, QStringLiteral("Sensor-Specific Constants")},
+        // Linearisation files.
+        {65202, QStringLiteral("Data was not loaded - wrong file format.")},
+        {65203, QStringLiteral("Data was not loaded - unknown file format.")},
+        {65204, QStringLiteral("Try later version or contact your supplier.")},
+        {65205, QStringLiteral("Data was not loaded, file contains data for another input range ")},
+        {65206, QStringLiteral("\r\n Error in the Section: [%1].")},
+        {65207, QStringLiteral("Configuration was not loaded, file: '%1' not found.")},
+        {65208, QStringLiteral("Data was not loaded, cannot open file: '%1'.")},
+        {65209, QStringLiteral("Data were not saved, cannot open file: '%1'.")},
         // Help.
         {65230, QStringLiteral("The help file %1 was not found.")},
         {65240, QStringLiteral("version  ")},

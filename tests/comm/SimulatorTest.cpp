@@ -148,6 +148,63 @@ TEST(SimDeviceTest, ReportsErrorStateAndAnswersOnlyAtItsAddresses)
     EXPECT_EQ(device.Log()[2].Outcome, TSimOutcome::NoTransmitter);
 }
 
+// What a read gives back, through the transmitter's own request handling.
+QByteArray ReadValue(TSimTransmitter& t, int param, uint8_t dataType, uint8_t* status = nullptr)
+{
+    TSimRequest r;
+    r.Kind = 2;
+    r.Param = param;
+    r.DataType = dataType;
+    bool missing = false;
+    const TSimAnswer a = t.Handle(r, true, missing);
+    if (status)
+        *status = a.Status;
+    return a.Content.mid(1);
+}
+
+TEST(SimDeviceTest, WorkingTimeCountsAndAPvRampsOnTheClock)
+{
+    VirtualTime::Enable();
+    TSimTransmitter fw191(SimProfileFw191(), 0);
+    TSimTransmitter fw160(SimProfileFw160(), 0);
+    ReadValue(fw191, 200, sdInt32);
+    EXPECT_EQ(fw191.Params().Int(200), 360000);
+    VirtualTime::Advance(61500);
+    ReadValue(fw191, 200, sdInt32);
+    ReadValue(fw160, 200, sdInt32);
+    EXPECT_EQ(fw191.Params().Int(200), 360061);
+    EXPECT_EQ(fw160.Params().Int(200), 36006); // tens of seconds
+    VirtualTime::Advance(500); // the half second left over counts on
+    ReadValue(fw191, 200, sdInt32);
+    EXPECT_EQ(fw191.Params().Int(200), 360062);
+
+    fw191.SetPvRamp(20.0, 80.0, 60.0);
+    QList<double> pv;
+    for (int i = 0; i < 5; ++i) {
+        ReadValue(fw191, 0, sdFloat);
+        pv << fw191.Params().Float(0);
+        VirtualTime::Advance(30000);
+    }
+    EXPECT_EQ(pv, (QList<double>{20.0, 50.0, 80.0, 50.0, 20.0}));
+    fw191.SetPv(33.0);
+    VirtualTime::Advance(10000);
+    ReadValue(fw191, 0, sdFloat);
+    EXPECT_EQ(fw191.Params().Float(0), 33.0);
+    VirtualTime::Disable();
+}
+
+TEST(SimDeviceTest, ErrorBitsSetTheErrorStateAndParameter215)
+{
+    TSimTransmitter t(SimProfileFw190(), 0);
+    t.SetErrorBits(0x41);
+    uint8_t status = 0;
+    EXPECT_EQ(ReadValue(t, 215, sdInt16, &status), Hex("41 00"));
+    EXPECT_EQ(status, 0x0C);
+    t.SetErrorBits(0);
+    EXPECT_EQ(ReadValue(t, 215, sdInt16, &status), Hex("00 00"));
+    EXPECT_EQ(status, 0x08);
+}
+
 TEST(SimDeviceTest, FaultsGarbleTheAnswer)
 {
     struct Case {

@@ -243,10 +243,12 @@ TEST_F(Comparators, RecordShownInTheComparatorControls)
     EXPECT_EQ(F().MC1smyslCB->currentIndex(), 1);
     EXPECT_EQ(F().HS1Edt->text(), " 4");
     EXPECT_EQ(F().SL2Edt->text(), " 200");
-    EXPECT_TRUE(F().Ierr2Rele2CBx->isChecked());
+    // Relay 2 serves comparator 2, which is on: the error bit of relay 2 is
+    // not shown.
+    EXPECT_FALSE(F().Ierr2Rele2CBx->isChecked());
     EXPECT_FALSE(F().Ierr2Rele1CBx->isChecked());
     for (QObject* box : {static_cast<QObject*>(F().MC1EnbCBx), static_cast<QObject*>(F().MC2ErrEnbCBx),
-                         static_cast<QObject*>(F().Ierr2Rele2CBx)})
+                         static_cast<QObject*>(F().MC2EnbCBx)})
         EXPECT_TRUE(Remembered(box));
     EXPECT_FALSE(Remembered(F().MC1ErrEnbCBx));
     EXPECT_EQ(Tag(F().MC1smyslCB), 1);

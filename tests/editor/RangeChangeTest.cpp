@@ -47,6 +47,7 @@ protected:
         RVCVar.RangeIndex = uint8_t(rangeIndex);
         SetDefaultConfig(type, rangeIndex, firmware);
         NoConfiguration = 0;
+        MainForm->ApplyModelCapabilities(type, firmware);
         MainForm->EnableControls(true);
         MessageBoxScript quiet;
         ASSERT_FALSE(MainForm->ShowConfigOnForm());

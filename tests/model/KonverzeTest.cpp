@@ -106,6 +106,14 @@ TEST(Pt1000, ResistanceAndTemperature)
     EXPECT_NEAR(Pt1000Temperature(Pt1000Resistance(25)), 24.9999131, 1e-6);
 }
 
+TEST(Pt1000, ExactInverseGivesBackTheTemperature)
+{
+    // Over the cold-junction limits and beyond; -55 is where the plain
+    // inverse fit lands outside the limits (-55.000487).
+    for (double t : {-55.0, -50.0, 0.0, 25.0, 99.9, 155.0, -200.0, 600.0})
+        EXPECT_NEAR(Pt1000TemperatureExact(Pt1000Resistance(t)), t, 1e-10) << t;
+}
+
 TEST(DateTime, Texts)
 {
     struct Case {

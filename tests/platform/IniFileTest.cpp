@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 #include "platform/NumberFormat.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -290,6 +291,68 @@ TEST_F(IniFileTest, FloatsRoundTripThroughTheFileOnEitherSeparator)
         }
     }
     SetLocaleDecimalSeparator(QChar('.'));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(IniFileTest, DeferredWritesWaitForFlushAndClearWritesTheFileAfresh)
+{
+    WriteBytes("[Old]\nKept=1\n");
+    TIniFile ini(Path(), TIniEncoding::Utf8, TIniLineEnd::Lf);
+    ini.SetDeferredWrites(true);
+    EXPECT_TRUE(ini.WriteInteger("Old", "Kept", 2));
+    EXPECT_TRUE(ini.WriteString("New", "Key", "v"));
+    EXPECT_EQ(Bytes(), QByteArray("[Old]\nKept=1\n")); // nothing on disk yet
+    EXPECT_EQ(ini.ReadInteger("Old", "Kept", 0), 2);   // but read back
+    EXPECT_TRUE(ini.Flush());
+    EXPECT_EQ(Bytes(), QByteArray("[Old]\nKept=2\n[New]\nKey=v\n"));
+
+    ini.Clear();
+    EXPECT_FALSE(ini.SectionExists("Old"));
+    EXPECT_TRUE(ini.WriteString("Only", "Key", "w"));
+    EXPECT_EQ(Bytes(), QByteArray("[Old]\nKept=2\n[New]\nKey=v\n"));
+    EXPECT_TRUE(ini.Flush());
+    EXPECT_EQ(Bytes(), QByteArray("[Only]\nKey=w\n"));
+
+    // Back to the default: each write is on disk at once.
+    ini.SetDeferredWrites(false);
+    EXPECT_TRUE(ini.WriteInteger("Only", "Now", 5));
+    EXPECT_EQ(Bytes(), QByteArray("[Only]\nKey=w\nNow=5\n"));
+}
+
+TEST(IniBytes, ContentsInMemoryReadLikeAFileAndCannotBeSaved)
+{
+    TIniFile ini = TIniFile::FromBytes(QByteArray("[Unit]\r\nName=\xb0" "C\r\n"), TIniEncoding::Windows1250,
+                                       TIniLineEnd::CrLf);
+    EXPECT_EQ(ini.ReadString("unit", "name", QString()), QString::fromUtf8("\u00b0C"));
+    EXPECT_FALSE(ini.WriteString("Unit", "Name", "Ohm"));
+    EXPECT_EQ(ini.ReadString("Unit", "Name", QString()), QString("Ohm"));
+}
+
+} // namespace
+
+namespace {
+
+// A save that stops halfway (here at a file-size limit, which holds for
+// every user) must not replace the old file with the part written.
+TEST_F(IniFileTest, ASaveThatStopsHalfwayKeepsTheOldFile)
+{
+    WriteBytes("[Old]\nKept=1\n");
+    TIniFile ini(Path(), TIniEncoding::Utf8, TIniLineEnd::Lf);
+    bool written = true;
+    {
+        const TFileSizeLimit limit(20);
+        ASSERT_TRUE(limit.Active());
+        written = ini.WriteString("Old", "Long", QString(100, QChar('x')));
+    }
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Bytes(), QByteArray("[Old]\nKept=1\n"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QStringLiteral("test.ini")});
+    EXPECT_TRUE(ini.Flush()); // kept in memory, saved once it can be
+    EXPECT_TRUE(Bytes().endsWith(QString(100, QChar('x')).toUtf8() + "\n"));
 }
 
 } // namespace

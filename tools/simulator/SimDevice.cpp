@@ -3,6 +3,7 @@
 #include "SimFrames.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 using namespace SimFrame;
@@ -93,8 +94,54 @@ QByteArray TSimAnswer::Bytes() const
 // ---- One transmitter -------------------------------------------------------
 
 TSimTransmitter::TSimTransmitter(const TSimProfile& profile, int address)
-    : address_(address), profile_(profile), params_(SimDefaultParameters(profile, address))
+    : address_(address), profile_(profile), params_(SimDefaultParameters(profile, address)),
+      workingTimeSince_(TickCount())
 {
+}
+
+void TSimTransmitter::SetErrorBits(int bits)
+{
+    ErrorState = bits != 0;
+    params_.SetInt(215, bits & 0xFFFF);
+}
+
+void TSimTransmitter::SetPv(double value)
+{
+    pvRamp_.reset();
+    params_.SetFloat(0, value);
+}
+
+void TSimTransmitter::SetPvRamp(double from, double to, double seconds)
+{
+    pvRamp_ = TPvRamp{from, to, seconds, TickCount()};
+    params_.SetFloat(0, from);
+}
+
+void TSimTransmitter::SetWorkingTime(qint64 counted)
+{
+    params_.SetInt(200, counted);
+    workingTimeSince_ = TickCount();
+}
+
+void TSimTransmitter::UpdateClocked(int param)
+{
+    const qint64 now = TickCount();
+    if (param == 200 && params_.Has(200)) {
+        // Whole counts only; the rest of the time counts on into the next.
+        const qint64 unitMs = profile_.Firmware < 170 ? 10000 : 1000;
+        const qint64 counts = (now - workingTimeSince_) / unitMs;
+        workingTimeSince_ += counts * unitMs;
+        params_.SetInt(200, qint64(std::min<qint64>(params_.Int(200) + counts, INT32_MAX)));
+    }
+    if ((param == 0 || param == 30) && pvRamp_) {
+        const TPvRamp& ramp = *pvRamp_;
+        double share = 0;
+        if (ramp.Seconds > 0) {
+            const double phase = std::fmod((now - ramp.Since) / 1000.0, 2 * ramp.Seconds) / ramp.Seconds;
+            share = phase <= 1 ? phase : 2 - phase;
+        }
+        params_.SetFloat(0, ramp.From + (ramp.To - ramp.From) * share);
+    }
 }
 
 TSimAnswer TSimTransmitter::Reject(TSimRequest& r, uint8_t status, const QString& reason)
@@ -117,6 +164,8 @@ void TSimTransmitter::UpdateDerived(int param)
                                                 : 0.0;
         params_.SetFloat(30, r * params_.Float(163) + params_.Float(164));
     }
+    if (param == 210 && params_.Has(210))
+        params_.SetFloat(210, SimCjVoltage(profile_, cjReads_++));
 }
 
 TSimAnswer TSimTransmitter::Handle(TSimRequest& r, bool applyWrites, bool& missing)
@@ -173,6 +222,7 @@ TSimAnswer TSimTransmitter::Handle(TSimRequest& r, bool applyWrites, bool& missi
         return ok;
     }
 
+    UpdateClocked(r.Param);
     UpdateDerived(r.Param);
     TSimAnswer a{true, uint8_t(r.Source), uint8_t(address_), uint8_t(StatusReadOk | error), {}};
     a.Content.append(char(r.DataType)); // not read by the PC; the data type is a natural echo

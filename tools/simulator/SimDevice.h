@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 enum class TSimOutcome {
@@ -118,6 +119,17 @@ public:
     // a test can script values (a PV ramp, a growing working time).
     std::function<void(TSimTransmitter&, const TSimRequest&)> BeforeAnswer;
 
+    // The error state with the error bits that parameter 215 reports; 0
+    // leaves the error state.
+    void SetErrorBits(int bits);
+    // The PV (parameter 0): a fixed value, or one that ramps from `from` to
+    // `to` in `seconds` and back again, over and over, on the clock.
+    void SetPv(double value);
+    void SetPvRamp(double from, double to, double seconds);
+    // Parameter 200 as counted now (tens of seconds below firmware 1.70); it
+    // counts on from here.
+    void SetWorkingTime(qint64 counted);
+
     // Handles a request: applies a write (unless applyWrites is false) and
     // forms the answer; fills the request's outcome, status and reason.
     TSimAnswer Handle(TSimRequest& request, bool applyWrites, bool& missing);
@@ -125,11 +137,23 @@ public:
 private:
     TSimAnswer Reject(TSimRequest& request, uint8_t status, const QString& reason);
     void UpdateDerived(int param);
+    // The values that follow the clock: the working time and a ramping PV.
+    void UpdateClocked(int param);
 
     int address_;
     TSimProfile profile_;
     TSimParameters params_;
     QByteArray blockMemory_ = QByteArray(256, '\0');
+
+    qint64 workingTimeSince_ = 0; // tick count the working time has counted up to
+    struct TPvRamp {
+        double From = 0;
+        double To = 0;
+        double Seconds = 0;
+        qint64 Since = 0;
+    };
+    std::optional<TPvRamp> pvRamp_;
+    int cjReads_ = 0; // reads of the cold-junction voltage 210
 };
 
 class TSimDevice : public QObject {

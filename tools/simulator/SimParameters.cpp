@@ -2,9 +2,53 @@
 
 #include "SimFrames.h"
 #include "model/Definice.h"
+#include "model/Konverze.h"
 #include "model/LinTabulky.h"
+#include "model/ModelTables.h"
 
 using namespace SimFrame;
+
+namespace {
+// Noise of the cold-junction voltage by read, in V: it cancels over a cycle.
+constexpr int SimCjNoiseCycle = 5;
+constexpr double SimCjNoise[SimCjNoiseCycle] = {0.001, -0.0004, 0.0008, -0.0006, -0.0008};
+} // namespace
+
+// The display scale of an input range as the factory sets it (10 for a
+// range the tables do not know).
+double SimDisplayScale(uint8_t rangeCode)
+{
+    for (const TInputRangeRow& row : StandardInputRangeRows())
+        if (row.code == rangeCode)
+            return row.scale;
+    return 10.0;
+}
+
+double SimCjCurrent()
+{
+    return 0.0005;
+}
+
+double SimCjOffset()
+{
+    return 0.05;
+}
+
+int SimCjFormula(const TSimProfile& profile)
+{
+    const QByteArray code = profile.IdentText.left(profile.IdentText.indexOf(',')).split(';').front().trimmed();
+    for (const TTransmitterTypeRow& row : StandardTransmitterTypeRows())
+        if (code == row.code)
+            return row.cjFormula;
+    return 0;
+}
+
+double SimCjVoltage(const TSimProfile& profile, int read)
+{
+    const double noise = read >= 0 ? SimCjNoise[read % SimCjNoiseCycle] : 0.0;
+    const double voltage = Pt1000Resistance(profile.CjMeasured) * SimCjCurrent() + noise;
+    return SimCjFormula(profile) != 0 ? voltage : voltage + SimCjOffset();
+}
 
 int SimValueSize(uint8_t dataType)
 {
@@ -169,12 +213,13 @@ TSimParameters SimDefaultParameters(const TSimProfile& profile, int address)
     p.SetFloat(220, -200.0); // output test off
     if (fw >= 190)
         p.Define(30, sdFloat, false); // computed when read
-    // Cold-junction measurement: a Pt1000 at about 25 degC over a unit reference.
+    // Cold-junction measurement (210 is given its value when it is read).
     p.Define(210, sdFloat, false);
-    p.SetFloat(210, 1097.35);
+    p.SetFloat(210, SimCjVoltage(profile, -1));
     p.Define(211, sdFloat, false);
+    p.SetFloat(211, SimCjOffset());
     p.Define(213, sdFloat, false);
-    p.SetFloat(213, 1.0);
+    p.SetFloat(213, SimCjCurrent());
 
     // Identification.
     p.Define(101, sdInt32, false);
@@ -193,7 +238,7 @@ TSimParameters SimDefaultParameters(const TSimProfile& profile, int address)
     p.Define(112, sdInt16, true);
     p.SetInt(112, old ? profile.ConnCode - 1 : profile.ConnCode);
     p.Define(55, sdFloat, true);
-    p.SetFloat(55, 10.0);
+    p.SetFloat(55, SimDisplayScale(profile.RangeCode));
     // The factory linearisation of its input range, as a transmitter leaves
     // the works with (element k is the value of degree k).
     SelectStdLinTable(profile.RangeCode);
@@ -229,7 +274,7 @@ TSimParameters SimDefaultParameters(const TSimProfile& profile, int address)
     p.SetFloats(70, 0, {cj[3], cj[2], cj[1], cj[0]});
     p.Define(71, sdFloat, true);
     p.Define(72, sdFloat, true);
-    p.SetFloat(72, 1097.3478); // 25 degC
+    p.SetFloat(72, Pt1000Resistance(profile.CjConstant));
     if (fw >= 190)
         p.Define(73, sdFloat, true);
     if (fw >= 191)
@@ -310,12 +355,44 @@ TSimProfile SimProfileUnknownRange()
     return p;
 }
 
+TSimProfile SimProfileFw190C6()
+{
+    TSimProfile p = SimProfileFw190();
+    p.Name = "fw190c6";
+    p.RangeCode = 52;
+    p.Flags = 0x40; // the range's: whole degrees
+    p.ConnCode = 6;
+    p.CjConstant = 20.0;
+    return p;
+}
+
+TSimProfile SimProfileFw190C7a()
+{
+    TSimProfile p = SimProfileFw190();
+    p.Name = "fw190c7a";
+    p.IdentText = "Q7842L51,verze 1,90";
+    p.RangeCode = 52;
+    p.Flags = 0x40;
+    p.ConnCode = 7;
+    p.CjMeasured = 23.4;
+    return p;
+}
+
+TSimProfile SimProfileFw190C7b()
+{
+    TSimProfile p = SimProfileFw190C7a();
+    p.Name = "fw190c7b";
+    p.IdentText = "Q7842L50,verze 1,90";
+    return p;
+}
+
 namespace {
 using Factory = TSimProfile (*)();
-const std::array<Factory, 11> Factories = {
+const std::array<Factory, 14> Factories = {
     SimProfileFw160, SimProfileFw174, SimProfileFw185, SimProfileFw190,
     SimProfileFw191, SimProfileFw195, SimProfileNoComparators, SimProfileWriteMark,
     SimProfileUnknownType, SimProfileUnlistedFirmware, SimProfileUnknownRange,
+    SimProfileFw190C6, SimProfileFw190C7a, SimProfileFw190C7b,
 };
 } // namespace
 

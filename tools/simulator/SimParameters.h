@@ -78,10 +78,28 @@ struct TSimProfile {
     uint8_t CompFlags = 0;
     // Range-relative upper error, lower error, upper and lower saturation.
     std::array<double, 4> OutValues{1.125, -0.03125, 1.03125, -0.0125};
+    // The cold junction of a thermocouple, in degC: the constant temperature
+    // kept in 72 (connection C6) and the one that 210, 211 and 213 measure
+    // (connection C7).
+    double CjConstant = 25.0;
+    double CjMeasured = 25.0;
 };
 
 // The parameters a transmitter of this profile has, with their start values.
 TSimParameters SimDefaultParameters(const TSimProfile& profile, int address);
+
+// The cold-junction measurement: a Pt1000 fed with the current that 213
+// reports (A), 210 the voltage across it (V), 211 the offset of the
+// voltage measurement. Types whose cold-junction formula byte is clear report
+// 210 with the offset in it, the others without. Every read of 210 carries
+// noise that cancels over five reads in a row; `read` counts the reads (-1:
+// the value without noise).
+double SimCjVoltage(const TSimProfile& profile, int read);
+double SimCjOffset();
+double SimCjCurrent();
+// The type's cold-junction formula byte, from the type code the
+// identification text begins with (0 for a type the tables do not know).
+int SimCjFormula(const TSimProfile& profile);
 
 // Profiles by name, for tests and the command line.
 TSimProfile SimProfileFw160();      // Q7731H10, firmware 1.60, old encodings
@@ -95,6 +113,13 @@ TSimProfile SimProfileWriteMark();  // flags bit 5 set: an unfinished write
 TSimProfile SimProfileUnknownType();
 TSimProfile SimProfileUnlistedFirmware();
 TSimProfile SimProfileUnknownRange();
+// Thermocouple K transmitters of firmware 1.90: C6 (constant cold junction
+// at 20 degC), C7 on a type whose cold-junction formula byte is clear
+// (Q7842L51) and C7 on one where it is set (Q7842L50), both measuring about
+// 23.4 degC.
+TSimProfile SimProfileFw190C6();
+TSimProfile SimProfileFw190C7a();
+TSimProfile SimProfileFw190C7b();
 
 QStringList SimProfileNames();
 std::optional<TSimProfile> SimProfileByName(const QString& name);

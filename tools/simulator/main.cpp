@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTextStream>
+#include <cmath>
 #include <csignal>
+#include <optional>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -35,6 +37,32 @@ bool ParseParity(const QString& text, TLineParity& parity)
         return false;
     return true;
 }
+struct TPvSetting {
+    double from = 0;
+    double to = 0;
+    double seconds = 0;
+    bool ramp = false;
+};
+
+// "25.5" or "20:80:60".
+std::optional<TPvSetting> ParsePv(const QString& text)
+{
+    const QStringList parts = text.split(':');
+    if (parts.size() != 1 && parts.size() != 3)
+        return std::nullopt;
+    double values[3] = {};
+    for (int i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        values[i] = parts[i].toDouble(&ok);
+        if (!ok || !std::isfinite(values[i]))
+            return std::nullopt;
+    }
+    if (parts.size() == 1)
+        return TPvSetting{values[0], values[0], 0, false};
+    if (values[2] <= 0)
+        return std::nullopt;
+    return TPvSetting{values[0], values[1], values[2], true};
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,7 +88,11 @@ int main(int argc, char** argv)
                                              "line's pace.");
     QCommandLineOption turnaround({"t", "turnaround"}, "Delay before every answer, in ms (default 0).", "ms", "0");
     QCommandLineOption log({"l", "log"}, "Print every decoded request to stderr.");
-    parser.addOptions({address, profile, serial, baud, parity, wireTime, turnaround, log});
+    QCommandLineOption errorBits("error-bits", "Start in the error state with these error bits in parameter 215 "
+                                               "(decimal or 0x hex; 0 means no error state).", "bits", "0");
+    QCommandLineOption pv("pv", "The PV: a fixed value, or from:to:seconds for one that ramps from `from` to `to` "
+                                "in that many seconds and back again (default: the profile's).", "value");
+    parser.addOptions({address, profile, serial, baud, parity, wireTime, turnaround, log, errorBits, pv});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -99,7 +131,26 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    const int bits = parser.value(errorBits).toInt(&ok, 0);
+    if (!ok || bits < 0 || bits > 0xFFFF) {
+        err << "tavro-sim: the error bits must be 0 to 0xFFFF\n";
+        return 2;
+    }
+    std::optional<TPvSetting> pvSetting;
+    if (parser.isSet(pv)) {
+        pvSetting = ParsePv(parser.value(pv));
+        if (!pvSetting) {
+            err << "tavro-sim: the PV must be a number or from:to:seconds\n";
+            return 2;
+        }
+    }
+
     TSimDevice device(*chosen, addr);
+    device.Transmitter().SetErrorBits(bits);
+    if (pvSetting && pvSetting->ramp)
+        device.Transmitter().SetPvRamp(pvSetting->from, pvSetting->to, pvSetting->seconds);
+    else if (pvSetting)
+        device.Transmitter().SetPv(pvSetting->from);
     device.SetLine(rate, lineParity);
     device.SetWireTime(parser.isSet(wireTime));
     device.SetTurnaround(delay);
