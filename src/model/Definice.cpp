@@ -45,6 +45,7 @@ TEngineeringUnitRecord EngineeringUnitTable[nNumOfUnitSlots];
 
 QString ConfigFileDir;
 QString LinFileDir;
+std::unique_ptr<TIniFile> SettingsFile;
 
 void ResetProgramState()
 {
@@ -95,4 +96,5 @@ void ResetProgramState()
     StdLinWork = TStdLinWork{};
     ConfigFileDir.clear();
     LinFileDir.clear();
+    SettingsFile.reset();
 }

@@ -5,9 +5,11 @@
 #include "model/ConfigRecord.h"
 #include "model/ModelRecords.h"
 #include "monitoring/MonitorParams.h"
+#include "platform/IniFile.h"
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 // ---- Configuration and its copies -----------------------------------------
 extern TConfigRecord ConfigRecord;
@@ -142,8 +144,8 @@ extern TTmrReqRec TmrReqRec;
 
 // ---- Monitoring ------------------------------------------------------------
 extern uint8_t MonitorActive;
-// What the parameters dialog and the settings file set; the built-in ones
-// (DefaultMonitorParams) from start-up on.
+// What the parameters dialog and the settings file set: the built-in ones
+// (DefaultMonitorParams) from stage 1, the settings file's from stage 3 on.
 extern TMonitorParams MonitorParams;
 
 // ---- Linearisation ---------------------------------------------------------
@@ -206,6 +208,12 @@ extern TStdLinWork StdLinWork;
 // ---- Folders of the file dialogs (with a trailing separator) --------------
 extern QString ConfigFileDir;
 extern QString LinFileDir;
+
+// ---- Settings file (SettingsFileName) ---------------------------------------
+// Made in start-up stage 1, read by the start-up, written at once by the
+// language choice and by the close, which frees it: nothing writes settings
+// after the close.
+extern std::unique_ptr<TIniFile> SettingsFile;
 
 // Puts every program-wide variable back to the value it has when the program
 // starts, before the start-up stages run.

@@ -55,3 +55,15 @@ void SetDataPath(std::optional<QString> folder)
 {
     FixedDataFolder() = folder ? std::optional<QString>(WithSeparator(*folder)) : std::nullopt;
 }
+
+QString SettingsFileName()
+{
+    const QString name = QStringLiteral("Tavro02.INI");
+    const QString program = ProgramPath();
+    if (QFileInfo(program).isWritable())
+        return program + name;
+    const QString config =
+        WithSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/tavro02");
+    QDir().mkpath(config);
+    return config + name;
+}

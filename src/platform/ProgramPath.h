@@ -1,8 +1,10 @@
 #pragma once
 // The program's own folder, where the files that come with the program lie
-// (the model pictures among them), and the data folder, where the program
-// writes its own files (the monitoring log). Window tests point both at a
-// temporary folder of their own.
+// (the model pictures, the language modules and the help among them), the
+// data folder, where the program writes its own files (the monitoring log,
+// the "Data/" folder of configuration and linearisation files), and the
+// settings file. Window tests point the folders at a temporary folder of
+// their own, and the settings file follows.
 
 #include <QString>
 #include <optional>
@@ -22,3 +24,8 @@ QString DataPath();
 // Fixes the data folder (a "/" is appended when missing); std::nullopt goes
 // back to the choice above.
 void SetDataPath(std::optional<QString> folder);
+
+// The settings file: "Tavro02.INI" in the program's folder when that folder
+// is writable, else "$XDG_CONFIG_HOME/tavro02/Tavro02.INI" (the folder made
+// when missing), so that an installed program keeps its settings too.
+QString SettingsFileName();

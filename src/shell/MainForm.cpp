@@ -97,8 +97,8 @@ TMainForm::~TMainForm()
 void TMainForm::Environment_Init()
 {
     std::srand(unsigned(std::time(nullptr)));
-    // The language list and the settings file object come with the options
-    // dialog's language support and the settings file.
+    // The language list comes with the options dialog's language support.
+    CreateSettingsFile();
 
     NoConfiguration = 1;
     RVCVar.TypeIndex = 1;
@@ -183,12 +183,6 @@ void TMainForm::CentreLogo()
     CentreInPanel(LogoImg, LogoPnl);
 }
 
-void TMainForm::ReInitPlacement()
-{
-    // Window placement is kept in the settings file, not built yet; the
-    // window manager places the window.
-}
-
 void TMainForm::ReInitEditorSelections()
 {
     // Nothing is selected until a configuration arrives; the Tags hold no
@@ -203,11 +197,6 @@ void TMainForm::ReInitEditorSelections()
     });
 }
 
-void TMainForm::ReInitDirectories()
-{
-    // The directories are kept in the settings file, not built yet.
-}
-
 void TMainForm::ReInitCaptions()
 {
     setWindowTitle(QStringLiteral("  %1 - %2").arg(ProgramTitle, ProgramText(65241)));
@@ -218,6 +207,7 @@ void TMainForm::ReInitCaptions()
 
 void TMainForm::ReInitLinearisationWindow()
 {
+    PlaceLinearisationWindow();
     LinPom.CjXUnit = 0;
     EmptyPoleLnTb();
     EmptyPoleKPoln();
@@ -225,28 +215,13 @@ void TMainForm::ReInitLinearisationWindow()
 
 void TMainForm::ReInitGraphWindow()
 {
-    // The approximation graph window is not built yet.
+    PlaceGraphWindow();
 }
 
 void TMainForm::ReInitMonitoringWindows()
 {
-    // The monitoring windows are not built yet.
-}
-
-void TMainForm::ReInitSerialPort()
-{
-    SettingsForm->Fill_COMPort_Combo();
-    // The settings file comes later: no port is stored yet, so one is
-    // detected, and the line settings and addresses are the defaults.
-    SettingsForm->DetectSerialPort();
-    SettingsForm->BaudRateRG->SetItemIndex(2);
-    SettingsForm->ParityRG->SetItemIndex(1);
-    SettingsForm->SAEdt->setText(QStringLiteral(" 31"));
-    SettingsForm->DAEdt->setText(QStringLiteral(" 0"));
-    SettingsForm->AdrEdtExit(SettingsForm->SAEdt);
-    SettingsForm->AdrEdtExit(SettingsForm->DAEdt);
-    SetTag(SettingsForm->PortConnectCmBx, 0);
-    SettingsForm->PortConnectCmBxChange(SettingsForm->PortConnectCmBx);
+    PlaceMonitoringGraph();
+    ReadMonitorParams();
 }
 
 void TMainForm::OptionsMnuClick(QObject*)
@@ -299,11 +274,6 @@ bool TMainForm::ApplClose()
     QuitHelp();
     WriteSettings();
     return true;
-}
-
-void TMainForm::WriteSettings()
-{
-    // The settings file is not built yet.
 }
 
 bool TMainForm::FormKeyDown(QObject*, int& key, Qt::KeyboardModifiers)

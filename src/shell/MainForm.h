@@ -406,8 +406,6 @@ private:
     void ShowTransferredValue(const TTransferStep& step);
     void EndTransfer(bool complete);
 
-    // Writes the settings file at close.
-    void WriteSettings();
     void QuitHelp();
 
     // The frame's menu items, keys and link labels.
@@ -417,6 +415,19 @@ private:
     void ReInitMaker();
     // Empty labels hidden, WEBMnu only with a web address.
     void ShowMaker();
+
+    // ---- Settings file (shell/MainForm_settings.cpp) -------------------------
+    // Stage 1 makes SettingsFile; stage 3 reads it into the windows, the
+    // directories, MonitorParams and the options dialog; the close writes it
+    // back and frees it.
+    void CreateSettingsFile();
+    void PlaceLinearisationWindow();
+    void PlaceGraphWindow();
+    void PlaceMonitoringGraph();
+    void ReadMonitorParams();
+    // Writes the settings file at close (every section but the language) and
+    // frees it.
+    void WriteSettings();
 };
 
 extern TMainForm* MainForm;

@@ -156,9 +156,7 @@ void TMainForm::MonitorMnuClick(QObject*)
 
 void TMainForm::ReInitMaker()
 {
-    // The program's settings file, in the folder of the program.
-    const TIniFile settings(ProgramPath() + QStringLiteral("Tavro02.INI"), TIniEncoding::Utf8, TIniLineEnd::Lf);
-    Maker = ReadMakerInfo(settings);
+    Maker = ReadMakerInfo(*SettingsFile);
     ShowMaker();
 }
 

@@ -173,6 +173,8 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65230, QStringLiteral("The help file %1 was not found.")},
         {65240, QStringLiteral("version  ")},
         {65241, QStringLiteral("Customer Setup Program for Q7731 and Q7842 Transmitters")},
+        // The settings file.
+        {65252, QStringLiteral("The settings cannot be saved in the file '%1' (%2). They stay as they were.")},
         {65281, QStringLiteral("tavro02en.hlp")},
     };
     return texts;

@@ -381,10 +381,15 @@ TEST_F(FrameTest, MakerTextsNameTheAddressesInTheHints)
     EXPECT_EQ(MainForm->MakerWwwLbl->toolTip(), QString(" Connect to web server https://example.com/ "));
     EXPECT_EQ(MainForm->PrevodnikLoadBtn->toolTip(), QString(" Read Configuration from Transmitter "));
     EXPECT_EQ(MainForm->MC2smyslCB->toolTip(), QString(" Limit comparator 2 switching polarity. "));
-    // Read, never written.
+    // Read, never written: the close writes the other sections.
+    MessageBoxScript boxes;
+    boxes.Answer(mrYes);
+    ASSERT_TRUE(MainForm->ApplClose());
     QFile file(programFolder_.path() + "/Tavro02.INI");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("[Maker]\nName=Maker Ltd.\nEmail=info@example.com\nWeb=https://example.com/\n"));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.startsWith("[Maker]\nName=Maker Ltd.\nEmail=info@example.com\nWeb=https://example.com/\n["))
+        << written.left(200).toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/CommPortDriver.h"
 #include "platform/Controls.h"
+#include "platform/ProgramPath.h"
 #include "shell/MainForm.h"
 #include "shell/Program.h"
 #include "shell/SettingsForm.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
@@ -259,7 +261,12 @@ TEST_F(SettingsFormTest, DetectionPrefersAPortWhoseLinesLoopBack)
 TEST_F(SettingsFormTest, StartUpDetectsAndConnectsAPort)
 {
     UseBench({{"/dev/ttyS0", TBenchLine::NoLoop}, {"/dev/ttyS1", TBenchLine::LoopBack}});
+    // No settings file stores a port.
+    QTemporaryDir programFolder;
+    SetProgramPath(programFolder.path());
+    MainForm->Environment_Init();
     MainForm->Environment_ReInit();
+    SetProgramPath(std::nullopt);
     EXPECT_TRUE(Driver()->Connected());
     EXPECT_EQ(Driver()->PortName(), "/dev/ttyS1");
     EXPECT_EQ(Status(), "/dev/ttyS1 serial port successfully connected.");

@@ -1,8 +1,9 @@
 #pragma once
 // A fixture for end-to-end tests: the program started on virtual time, with
 // COM1 connected to a simulated transmitter at address 0. Tests that use it
-// link tavro_sim. The data folder (the monitoring log "default.log") is a
-// temporary folder of the test's own, kept across restarts.
+// link tavro_sim. The program's and data folder (the monitoring log
+// "default.log", the settings file) is a temporary folder of the test's own,
+// kept across restarts.
 
 #include "SimDevice.h"
 #include "SimLine.h"
@@ -27,6 +28,7 @@ protected:
         TearDown();
         UseNoSerialPorts();
         ResetProgramState();
+        SetProgramPath(dataFolder_.path()); // the settings file too
         SetDataPath(dataFolder_.path());
         VirtualTime::Enable(50000);
         CreateForms();
@@ -42,6 +44,7 @@ protected:
         DestroyForms();
         device.reset();
         VirtualTime::Disable();
+        SetProgramPath(std::nullopt);
         SetDataPath(std::nullopt);
     }
 

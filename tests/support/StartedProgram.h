@@ -3,7 +3,8 @@
 // up as the program does (with no serial port to find), and destroyed after
 // the test. The program's folder is a fresh temporary folder of the test's
 // own (programFolder_), which a test may fill before SetUp; it is the data
-// folder too (the monitoring log "default.log").
+// folder too (the monitoring log "default.log") and holds the settings file
+// (Tavro02.INI).
 
 #include "model/Definice.h"
 #include "platform/Clock.h"
