@@ -178,7 +178,8 @@ void TMainForm::MakerEmailLblClick(QObject*)
 
 void TMainForm::MakerWwwLblClick(QObject* sender)
 {
-    if (Maker.Web.isEmpty())
+    // No question for an address that would not be opened.
+    if (!LinkSchemeAllowed(QUrl(Maker.Web)))
         return;
     if (ShowMessageBox(TMsgKind::Confirmation, ProgramText(txAskConnectWeb).arg(Maker.Web), mbYes | mbNo) == mrYes)
         WEBMnuClick(sender);

@@ -237,6 +237,13 @@ TEST_F(FrameTest, LinksAskFirstAndOpenOnlyOnYes)
     MainForm->WEBMnu->trigger(); // without a question
     EXPECT_EQ(boxes.ShownBoxes().size(), 4u);
     EXPECT_EQ(opened_.size(), 3u);
+
+    // An address of another kind is no link: no question, nothing opened.
+    MainForm->Maker.Web = "file:///usr/bin/xterm";
+    MainForm->MakerWwwLblClick(MainForm->MakerWwwLbl);
+    MainForm->WEBMnu->trigger();
+    EXPECT_EQ(boxes.ShownBoxes().size(), 4u);
+    EXPECT_EQ(opened_.size(), 3u);
 }
 
 TEST_F(FrameTest, InformationPageLinksLightUpUnderThePointerAndOpenOnAClick)
