@@ -227,6 +227,7 @@ bool TIniFile::WriteFloat(const QString& section, const QString& key, double val
 void TIniFile::Clear()
 {
     lines_.clear();
+    readFailed_ = false; // what the file held is given up on purpose
     unsaved_ = true;
 }
 
@@ -237,6 +238,12 @@ bool TIniFile::Flush()
 
 bool TIniFile::Save()
 {
+    // A file that exists but could not be read is not ours to replace: its
+    // lines are unknown, and a save would keep only what was written since.
+    if (readFailed_) {
+        unsaved_ = true;
+        return false;
+    }
     const QString lineEnd = lineEnd_ == TIniLineEnd::CrLf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
     for (const QString& line : lines_)

@@ -33,7 +33,9 @@ public:
     static TIniFile FromBytes(const QByteArray& bytes, TIniEncoding encoding, TIniLineEnd lineEnd);
 
     const QString& FileName() const { return fileName_; }
-    // The file exists but could not be read: every read gives its default.
+    // The file exists but could not be read: every read gives its default,
+    // and nothing is saved over it (every write and Flush() return false)
+    // unless Clear() gives up what it held.
     bool ReadFailed() const { return readFailed_; }
 
     // A section exists when it holds at least one key.

@@ -182,9 +182,14 @@ TEST_F(IniFileTest, AMissingFileReadsAsEmptyAndAFailedSaveIsRetriedByFlush)
     EXPECT_TRUE(ini.Flush());
     EXPECT_EQ(Bytes("later/test.ini"), QByteArray("[SerialPort]\nCOM=3\nBaudRate=4\n"));
 
-    // A file that is there but cannot be read (here a folder) is told apart.
-    const TIniFile folder(dir_.path(), TIniEncoding::Utf8, TIniLineEnd::Lf);
+    // A file that is there but cannot be read (here a folder) is told apart,
+    // and nothing is saved over it: its lines are unknown.
+    TIniFile folder(dir_.path(), TIniEncoding::Utf8, TIniLineEnd::Lf);
     EXPECT_TRUE(folder.ReadFailed());
+    const QString readError = folder.ErrorString();
+    EXPECT_FALSE(folder.WriteInteger("Language", "LangID", 1));
+    EXPECT_FALSE(folder.Flush());
+    EXPECT_EQ(folder.ErrorString(), readError) << "no save was tried";
 }
 
 TEST(FloatText, ShortestFormWithUpTo15DigitsAndTheSystemSeparator)
