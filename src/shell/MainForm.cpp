@@ -48,8 +48,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size().expandedTo(minimumSizeHint()));
 
-    ShowMakerInfo(MakerNameLbl, MakerStreetLbl, MakerTownLbl, MakerCountryLbl, MakerEmailLbl, MakerWwwLbl);
-
     RequestEngine = new TRequestEngine(new TQtSerialLine, this);
     RequestEngine->OnOutcome = [this] { VyberProces(); };
     Timer5 = new TTimer(this, 400, true);
@@ -70,6 +68,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitDiagnostics();
     InitColdJunction();
     InitLinearisation();
+    InitFrame();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");
@@ -127,6 +126,7 @@ void TMainForm::SwitchLanguage()
 void TMainForm::Environment_ReInit()
 {
     ReInitModelTables();
+    ReInitMaker();
     ReInitHelp();
     ReInitHints();
     DisableWithoutConfiguration();
@@ -157,16 +157,6 @@ void TMainForm::Environment_ReInit()
 void TMainForm::ReInitModelTables()
 {
     BuildModelTables();
-}
-
-void TMainForm::ReInitHelp()
-{
-    // No help system yet.
-}
-
-void TMainForm::ReInitHints()
-{
-    // The hints come with the controls they describe.
 }
 
 void TMainForm::DisableWithoutConfiguration()
@@ -292,11 +282,6 @@ bool TMainForm::ApplClose()
     return true;
 }
 
-void TMainForm::QuitHelp()
-{
-    // No help viewer is open: there is no help system yet.
-}
-
 bool TMainForm::FormKeyDown(QObject*, int& key, Qt::KeyboardModifiers)
 {
     if (key != Qt::Key_Escape)
@@ -349,20 +334,4 @@ void TMainForm::LogoPnlClick(QObject*)
 void TMainForm::OAplikaciMnuClick(QObject* sender)
 {
     LogoPnlClick(sender);
-}
-
-void TMainForm::MakerEmailLblClick(QObject*)
-{
-    // The maker's links are opened by the main window's link handling, not
-    // built yet.
-}
-
-void TMainForm::MakerWwwLblClick(QObject*)
-{
-    // See MakerEmailLblClick.
-}
-
-void TMainForm::ZalozkaChange(QObject*)
-{
-    // What follows a page change comes with the pages' contents.
 }

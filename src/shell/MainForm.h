@@ -10,6 +10,7 @@
 #include "monitoring/ColdJunction.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "shell/MakerInfo.h"
 #include "ui_InfoPage.h"
 #include "ui_InputPage.h"
 #include "ui_MainForm.h"
@@ -56,11 +57,32 @@ public:
     void ZalozkaChanging(QObject* sender, bool& allowChange);
     void ZalozkaChange(QObject* sender);
 
-    // ---- Frame ---------------------------------------------------------------
+    // ---- Frame: menus, links, help (shell/MainForm_frame.cpp) -----------------
     void LogoPnlClick(QObject* sender);
     void OAplikaciMnuClick(QObject* sender);
+    // The maker's links: a question, then the desktop's mail program or web
+    // browser. The about box's labels run them too.
     void MakerEmailLblClick(QObject* sender);
     void MakerWwwLblClick(QObject* sender);
+    void WEBMnuClick(QObject* sender); // the web address, without a question
+    // Link colours by what the pointer is over.
+    void MakerEmailLblMouseMove(QObject* sender);
+    void MakerWwwLblMouseMove(QObject* sender);
+    void TabSheet7MouseMove(QObject* sender);
+    void Panel1MouseMove(QObject* sender);
+    // Help: the contents, the index (also for the linearisation window's help
+    // menu).
+    void ObsahMnuClick(QObject* sender);
+    void RejstrikMnuClick(QObject* sender);
+    // The View menu: shows a page, as the program does, without the handlers
+    // of a tab click.
+    void KonfiguraceMnuClick(QObject* sender);
+    void Vystupnproud1Click(QObject* sender);
+    void InformaceMnuClick(QObject* sender);
+    void NastrojeMnuClick(QObject* sender);
+    void MonitorMnuClick(QObject* sender);
+    // The maker's name, address and links, from the settings file at start-up.
+    TMakerInfo Maker;
 
     // ---- Operations (dispatcher, busy state) -------------------------------
     void VyberProces();
@@ -361,9 +383,8 @@ public:
     void AdresaBtnClick(QObject* sender);
     void Timer5Timer(QObject* sender);
     // The communication-parameters dialog, modal, on TransmitterCommParams;
-    // its result (mrOk: take what it edited). Its controls come with the
-    // dialog itself; until then it answers mrCancel, or what
-    // AdresaFormAnswer (a test's stand-in for the operator) returns.
+    // its result (mrOk: take what it edited). AdresaFormAnswer, when set, is
+    // a test's stand-in for the operator and the dialog.
     int ExecAdresaForm();
     std::function<int()> AdresaFormAnswer;
     // False while EnableControls has the window locked.
@@ -429,6 +450,14 @@ private:
     void EndTransfer(bool complete);
 
     void QuitHelp();
+
+    // The frame's menu items, keys and link labels.
+    void InitFrame();
+    // Reads the maker's [Maker] section and shows it in the about box and on
+    // the Information page.
+    void ReInitMaker();
+    // Empty labels hidden, WEBMnu only with a web address.
+    void ShowMaker();
 
     // ---- Settings file (shell/MainForm_settings.cpp) -------------------------
     // Stage 1 makes SettingsFile; stage 3 reads it into the windows, the

@@ -168,8 +168,26 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65092, QStringLiteral("Attention, the transmitter was during reading in an error state which may cause "
                                "incorrect value of cold junction temperature!")},
         {65093, QStringLiteral("- constant")},
+        // Hints of the main window.
+        {65120, QStringLiteral(" Load Configuration from File ")},
+        {65121, QStringLiteral(" Save Configuration to File ")},
+        {65122, QStringLiteral(" Select Printer and Printer Setup ")},
+        {65123, QStringLiteral(" Print Configuration ")},
+        {65124, QStringLiteral(" Linearization and Cold Junction Compensation Setup ")},
+        {65125, QStringLiteral(" Transmitter Communication Parameters Setup ")},
+        {65126, QStringLiteral(" Limit comparator 1 switching polarity. ")},
+        {65127, QStringLiteral(" Limit comparator 2 switching polarity. ")},
         // The monitoring graph.
         {65140, QStringLiteral("Do you really want to erase the graph?")},
+        // Hints of the main window and the about box.
+        {65147, QStringLiteral(" View Window About Application ")},
+        {65148, QStringLiteral(" Send e-mail to %1 ")},
+        {65149, QStringLiteral(" Connect to web server %1 ")},
+        {65150, QStringLiteral(" Read Configuration from Transmitter ")},
+        {65151, QStringLiteral(" Write Configuration to Transmitter ")},
+        // The maker's links.
+        {65165, QStringLiteral("Do you want to send e-mail to %1 now?")},
+        {65166, QStringLiteral("Do you want to connect to %1 now?")},
         // Monitoring.
         {65180, QStringLiteral("Do you really want to erase records in window?")},
         {65181, QStringLiteral("The log file '%1' cannot be opened; records go to the window only.")},
@@ -186,6 +204,8 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65207, QStringLiteral("Configuration was not loaded, file: '%1' not found.")},
         {65208, QStringLiteral("Data was not loaded, cannot open file: '%1'.")},
         {65209, QStringLiteral("Data were not saved, cannot open file: '%1'.")},
+        // Help.
+        {65230, QStringLiteral("The help file %1 was not found.")},
         {65240, QStringLiteral("version  ")},
         {65241, QStringLiteral("Customer Setup Program for Q7731 and Q7842 Transmitters")},
         // The settings file.
