@@ -155,6 +155,12 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65060, QStringLiteral("Read")},
         {65061, QStringLiteral("Stop")},
         {65062, QStringLiteral("Use")},
+        // The record layouts of the monitoring parameters, each the header
+        // line of its log.
+        {65075, QStringLiteral("Date[yymmdd]  Time[hhmmss]  PV  St_Mess_1  Error  St_Mess_2")},
+        {65076, QStringLiteral("DateTime[mmddhhmmss]  PV  St_Mess_1  Error  St_Mess_2")},
+        {65077, QStringLiteral("DateTime[float]  PV  St_Mess_1  Error  St_Mess_2")},
+        {65078, QStringLiteral("Time[hhmmss] DateTime[float]  PV  St_Mess_1  Error  St_Mess_2")},
         // Cold-junction temperature of the Tools page.
         {65090, QStringLiteral("Cold junction temperature cannot be read; the connected transmitter is not "
                                "configured for thermocouple measuring.")},
@@ -171,6 +177,9 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65125, QStringLiteral(" Transmitter Communication Parameters Setup ")},
         {65126, QStringLiteral(" Limit comparator 1 switching polarity. ")},
         {65127, QStringLiteral(" Limit comparator 2 switching polarity. ")},
+        // The monitoring graph.
+        {65140, QStringLiteral("Do you really want to erase the graph?")},
+        // Hints of the main window and the about box.
         {65147, QStringLiteral(" View Window About Application ")},
         {65148, QStringLiteral(" Send e-mail to %1 ")},
         {65149, QStringLiteral(" Connect to web server %1 ")},
