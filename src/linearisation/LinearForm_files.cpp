@@ -76,8 +76,8 @@ bool TLinearForm::File2Lin(QString& name)
     QStringList unitItems;
     for (int k = 0; k < KPJednCB->count(); ++k)
         unitItems << KPJednCB->itemText(k);
-    const TLinReadResult read = ReadLinFileNamed(name, LinPom, SelectedRangeIndex(), unitItems,
-                                                 ProgressWindow(txLinLoadingCaption));
+    const TLinReadResult read =
+        ReadLinFileNamed(name, LinPom, SelectedRangeIndex(), unitItems, ProgressWindow(txLinLoadingCaption));
     CloseProgress();
     if (read.Failed) {
         name = read.Message;
@@ -121,8 +121,8 @@ bool TLinearForm::Lin2File(QString& name)
         return true;
     }
     QString message;
-    const bool failed = WriteLinFile(name, LinPom, PoleLnTb, PoleKPoln, SelectedRangeIndex(),
-                                     KPJednCB->currentText(), message, ProgressWindow(txLinSavingCaption));
+    const bool failed = WriteLinFile(name, LinPom, PoleLnTb, PoleKPoln, SelectedRangeIndex(), KPJednCB->currentText(),
+                                     message, ProgressWindow(txLinSavingCaption));
     CloseProgress();
     if (failed)
         name = message;

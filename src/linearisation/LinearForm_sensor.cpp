@@ -118,8 +118,7 @@ bool TLinearForm::RtdCoeff2LinPom()
     for (const auto& [entry, value] : check.WriteBack)
         ShowRtdValue(entry, value, 8);
     switch (check.Outcome) {
-    case TRtdEntryCheck::Accepted:
-        return false;
+    case TRtdEntryCheck::Accepted: return false;
     case TRtdEntryCheck::BadEntry: {
         TEntryQuiet quiet;
         ShowFormatError(ProgramText(txRtdConstantsField), 2);
@@ -127,9 +126,7 @@ bool TLinearForm::RtdCoeff2LinPom()
             ReturnFocus(RtdEdit(check.Entry));
         return true;
     }
-    case TRtdEntryCheck::AboveLimit:
-        ShowMessageBox(TMsgKind::Warning, check.Warning, mbOK);
-        return true;
+    case TRtdEntryCheck::AboveLimit: ShowMessageBox(TMsgKind::Warning, check.Warning, mbOK); return true;
     }
     return true;
 }

@@ -317,9 +317,10 @@ TEST_F(LinearWindowSensorFilesTest, OkOffersToSaveAndYesSavesOverTheChosenFile)
         CalculateDefaults();
         W().OKBtn->click();
         EXPECT_TRUE(W().isVisible());
-        EXPECT_EQ(boxes.Texts(),
-                  (QStringList{kSaveOffer, QStringLiteral("File: '%1' already exists, do you want to overwrite it?").arg(file),
-                               kSaved}));
+        EXPECT_EQ(
+            boxes.Texts(),
+            (QStringList{kSaveOffer,
+                         QStringLiteral("File: '%1' already exists, do you want to overwrite it?").arg(file), kSaved}));
         EXPECT_EQ(LinChanged, 0);
         W().StornoBtnClick();
     });
