@@ -117,18 +117,14 @@ bool TLinearForm::RtdCoeff2LinPom()
     const TRtdEntryCheck check = RtdEntriesToLinPom(type, values, SelectedRangeIndex());
     for (const auto& [entry, value] : check.WriteBack)
         ShowRtdValue(entry, value, 8);
-    switch (check.Outcome) {
-    case TRtdEntryCheck::Accepted: return false;
-    case TRtdEntryCheck::BadEntry: {
+    if (check.Outcome == TRtdEntryCheck::BadEntry) {
         TEntryQuiet quiet;
         ShowFormatError(ProgramText(txRtdConstantsField), 2);
-        if (isVisible())
-            ReturnFocus(RtdEdit(check.Entry));
-        return true;
+        ReturnFocus(RtdEdit(check.Entry));
+    } else if (check.Outcome == TRtdEntryCheck::AboveLimit) {
+        ShowMessageBox(TMsgKind::Warning, check.Warning, mbOK);
     }
-    case TRtdEntryCheck::AboveLimit: ShowMessageBox(TMsgKind::Warning, check.Warning, mbOK); return true;
-    }
-    return true;
+    return check.Failed();
 }
 
 void TLinearForm::RtdKoefVypocMnuClick()

@@ -301,6 +301,21 @@ TEST_F(LinearWindowSensorFilesTest, ARefusedFileOrACancelledDialogKeepsTheWindow
     EXPECT_FALSE(QFile::exists(Path("Default.lin")));
 }
 
+TEST_F(LinearWindowSensorFilesTest, ASaveIsRefusedWhileASensorEntryIsWrong)
+{
+    MessageBoxScript boxes;
+    boxes.Answer(mrOk).Answer(mrOk);
+    Open([&] {
+        W().Rtpol_NormaBtn->click();
+        W().RkoefR0Edt->setText("1O0");
+        W().SaveLnMnu->trigger();
+        EXPECT_EQ(boxes.Texts(), (QStringList{kFormatError, "Cannot save data unless errors are in "
+                                                            "'Sensor-Specific Characterization' section."}));
+        W().StornoBtnClick();
+    });
+    EXPECT_TRUE(requests_.empty());
+}
+
 // OK's save offer saves through the File menu's command; the window stays.
 TEST_F(LinearWindowSensorFilesTest, OkOffersToSaveAndYesSavesOverTheChosenFile)
 {
