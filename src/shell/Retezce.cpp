@@ -97,6 +97,16 @@ const std::vector<TBuiltInText>& BuiltInTexts()
                                "window?")},
         {64914, QStringLiteral("Linearization Graph")},
         {64915, QStringLiteral("Cold Junction Compensation Graph")},
+        {64941, QStringLiteral("Data was not loaded, cancelled by user.")},
+        {64942, QStringLiteral("Data were not saved, cancelled by user.")},
+        {64943, QStringLiteral("File: '%1' already exists, do you want to overwrite it?")},
+        {64944, QStringLiteral(" Loading Data from File")},
+        {64945, QStringLiteral(" Saving Data to File")},
+        {64946, QStringLiteral("Data was saved without any errors.")},
+        {64947, QStringLiteral("Cannot save data unless errors are in table of the points for the linearization.")},
+        {64948, QStringLiteral("Cannot save data unless errors are in table of the points for the cold junction "
+                               "compensation.")},
+        {64949, QStringLiteral("Cannot save data unless errors are in 'Sensor-Specific Characterization' section.")},
         {64960, QStringLiteral("Input range was changed, check configuration.")},
         {64961, QStringLiteral("You want to disable custom linearization now. It will be set default linearization "
                                "and eventual custom linearization will be erased. Do you want to continue?")},
