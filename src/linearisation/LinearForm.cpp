@@ -447,17 +447,42 @@ void TLinearForm::Default2LinPom(bool reset)
 
 // ---- Commands ----------------------------------------------------------------
 
+namespace {
+
+template <typename Fit>
+void FitErrorsToGraph(const Fit& fit)
+{
+    for (const QPointF& error : fit.Errors)
+        GraphForm->sp_XYLine3->AddXY(error.x(), error.y());
+    GraphForm->MinErrLbl->setText(fit.MinErrorCaption);
+    GraphForm->MaxErrLbl->setText(fit.MaxErrorCaption);
+    SetTag(GraphForm->MinErrLbl, fit.MinErrorRow);
+    SetTag(GraphForm->MaxErrLbl, fit.MaxErrorRow);
+}
+
+} // namespace
+
 void TLinearForm::ShowLinFitInGraph(const TLinFitResult& fit)
 {
-    // The graph window draws the points, the curve and the errors from here
-    // once it has its plot; only more than 64 points leave it as it was.
-    if (fit.ClearGraph || !fit.Refused)
-        LastLinFit = fit;
+    // More than 64 points leave the graph as it was.
+    if (!fit.ClearGraph && fit.Refused)
+        return;
+    LastLinFit = fit;
+    if (!GraphForm)
+        return;
+    GraphForm->ClearAllSeries();
+    if (!fit.Refused)
+        FitErrorsToGraph(fit);
 }
 
 void TLinearForm::ShowCjFitInGraph(const TCjFitResult& fit)
 {
     LastCjFit = fit;
+    if (!GraphForm)
+        return;
+    GraphForm->ClearAllSeries();
+    if (!fit.Refused)
+        FitErrorsToGraph(fit);
 }
 
 void TLinearForm::ShowGraphModal()
@@ -514,8 +539,10 @@ void TLinearForm::ShowStoredCurve(QWidget* page, int caption)
     ShowPage(page);
     LastLinFit = TLinFitResult{};
     LastCjFit = TCjFitResult{};
-    if (GraphForm)
+    if (GraphForm) {
+        GraphForm->ClearAllSeries();
         GraphForm->setWindowTitle(QLatin1Char(' ') + ProgramText(caption));
+    }
     ShowGraphModal();
 }
 

@@ -97,6 +97,14 @@ const std::vector<TBuiltInText>& BuiltInTexts()
                                "window?")},
         {64914, QStringLiteral("Linearization Graph")},
         {64915, QStringLiteral("Cold Junction Compensation Graph")},
+        // The approximation graph.
+        {64916, QStringLiteral("Approximation Error Graph")},
+        {64917, QStringLiteral("Approximation Graph")},
+        {64918, QStringLiteral("X Axis:")},
+        {64919, QStringLiteral("Y Axis:")},
+        {64920, QStringLiteral("Minimum error of approximation is at point ")},
+        {64921, QStringLiteral("Maximum error of approximation is at point ")},
+        {65128, QStringLiteral(" By clicking on value you can display coordinates of point, where this error was found. ")},
         {64960, QStringLiteral("Input range was changed, check configuration.")},
         {64961, QStringLiteral("You want to disable custom linearization now. It will be set default linearization "
                                "and eventual custom linearization will be erased. Do you want to continue?")},
