@@ -291,6 +291,7 @@ void TGraphForm::MaxErrLblClick()
 
 void TGraphForm::UpdateMinimumSize()
 {
+    FitLabelsToTexts();
     auto width = [](const QWidget* w) { return w->sizeHint().width(); };
     int w = std::max(width(YAxeLbl), width(XAxeLbl)) + std::max(width(MaxErrLbl), width(MinErrLbl));
     w = std::max(w, width(Nadpis1Lbl) + width(Nadpis2Lbl));
@@ -300,10 +301,15 @@ void TGraphForm::UpdateMinimumSize()
     setMinimumSize(w, 150);
 }
 
-void TGraphForm::FormResize()
+void TGraphForm::FitLabelsToTexts()
 {
     for (QLabel* label : {Nadpis1Lbl, Nadpis2Lbl, XAxeLbl, YAxeLbl, MinErrLbl, MaxErrLbl})
         label->resize(label->sizeHint());
+}
+
+void TGraphForm::FormResize()
+{
+    FitLabelsToTexts();
     const int panelWidth = GraphPanel->width();
     Nadpis2Lbl->move(panelWidth / 2 - Nadpis2Lbl->width() / 2 - 20, Nadpis2Lbl->y());
     MinErrLbl->move(Nadpis2Lbl->x() + 5, MinErrLbl->y());

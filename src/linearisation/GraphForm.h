@@ -59,6 +59,8 @@ private:
     // The smallest size that shows the panel's texts; set as the window's
     // minimum whenever they change.
     void UpdateMinimumSize();
+    // The panel's labels are as wide as their texts.
+    void FitLabelsToTexts();
     void ShowCjXAxis();
     void ErrorPointMessage(int text, int row);
 };

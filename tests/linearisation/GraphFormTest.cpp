@@ -153,6 +153,8 @@ TEST_F(GraphFormTest, ErrorGraphAndBackOnTheColdJunction)
                 G().YAxeLbl->text(),
                 QStringLiteral("Y Axis:  < %1 ; %2 >  [mV]").arg(MessageNumberG(low, 5), MessageNumberG(high, 5)));
             EXPECT_GE(high - low, 2e-4);
+            // The new caption came without a resize; its label grew with it.
+            EXPECT_EQ(G().YAxeLbl->width(), G().YAxeLbl->sizeHint().width());
 
             // Row 10 holds the largest error; its point in degC as typed.
             MessageBoxScript boxes;
