@@ -4,26 +4,33 @@
 #include "editor/EntryFilter.h"
 #include "editor/ProgramChange.h"
 #include "linearisation/GraphForm.h"
+#include "linearisation/LinReport.h"
 #include "linearisation/LinearTexts.h"
 #include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
 #include "model/LinTabulky.h"
 #include "model/ModelTables.h"
+#include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
+#include "platform/PrintDialogs.h"
 #include "platform/XYPlot.h"
 #include "shell/MainForm.h"
+#include "shell/Printing.h"
 #include "shell/Retezce.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPrinter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -457,17 +464,42 @@ void TLinearForm::Default2LinPom(bool reset)
 
 // ---- Commands ----------------------------------------------------------------
 
+namespace {
+
+template <typename Fit>
+void FitErrorsToGraph(const Fit& fit)
+{
+    for (const QPointF& error : fit.Errors)
+        GraphForm->sp_XYLine3->AddXY(error.x(), error.y());
+    GraphForm->MinErrLbl->setText(fit.MinErrorCaption);
+    GraphForm->MaxErrLbl->setText(fit.MaxErrorCaption);
+    SetTag(GraphForm->MinErrLbl, fit.MinErrorRow);
+    SetTag(GraphForm->MaxErrLbl, fit.MaxErrorRow);
+}
+
+} // namespace
+
 void TLinearForm::ShowLinFitInGraph(const TLinFitResult& fit)
 {
-    // The graph window draws the points, the curve and the errors from here
-    // once it has its plot; only more than 64 points leave it as it was.
-    if (fit.ClearGraph || !fit.Refused)
-        LastLinFit = fit;
+    // More than 64 points leave the graph as it was.
+    if (!fit.ClearGraph && fit.Refused)
+        return;
+    LastLinFit = fit;
+    if (!GraphForm)
+        return;
+    GraphForm->ClearAllSeries();
+    if (!fit.Refused)
+        FitErrorsToGraph(fit);
 }
 
 void TLinearForm::ShowCjFitInGraph(const TCjFitResult& fit)
 {
     LastCjFit = fit;
+    if (!GraphForm)
+        return;
+    GraphForm->ClearAllSeries();
+    if (!fit.Refused)
+        FitErrorsToGraph(fit);
 }
 
 void TLinearForm::ShowGraphModal()
@@ -524,8 +556,10 @@ void TLinearForm::ShowStoredCurve(QWidget* page, int caption)
     ShowPage(page);
     LastLinFit = TLinFitResult{};
     LastCjFit = TCjFitResult{};
-    if (GraphForm)
+    if (GraphForm) {
+        GraphForm->ClearAllSeries();
         GraphForm->setWindowTitle(QLatin1Char(' ') + ProgramText(caption));
+    }
     ShowGraphModal();
 }
 
@@ -585,8 +619,42 @@ void TLinearForm::StornoBtnClick()
     reject();
 }
 
-void TLinearForm::PrnSetMnuClick() {}
-void TLinearForm::PrnLnTMnuClick() {}
+// The printer set-up opens whether or not a printer is installed.
+void TLinearForm::PrnSetMnuClick()
+{
+    RunPageSetupDialog(MainForm->Printer());
+}
+
+void TLinearForm::PrnLnTMnuClick()
+{
+    constexpr int txNoPrinter = 64900;
+    constexpr int txReportNotPrinted = 64933;
+    if (PrinterList().isEmpty()) {
+        ShowMessageBox(TMsgKind::Error, ProgramText(txNoPrinter), mbOK);
+        return;
+    }
+    QPrinter& printer = MainForm->Printer();
+    if (!RunPrintDialog(printer))
+        return;
+    TPrinterCanvas canvas(printer);
+    if (!canvas.Begin()) {
+        ShowMessageBox(TMsgKind::Error, ProgramText(txReportNotPrinted), mbOK);
+        return;
+    }
+    const QDateTime now = CurrentDateTime();
+    const QLocale system = QLocale::system();
+    TLinReportPage page;
+    page.DateTime = system.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
+                    system.toString(now.time(), QLocale::ShortFormat);
+    if (const TInputRangeRecord* range = InputRange(InputRangeIndexByCode(ConfigRecord.RangeCode)))
+        page.RangeDescription = range->Description.Text();
+    page.RangeIndex = SelectedRangeIndex();
+    const int places = LinPom.Flags & 0x03;
+    page.DisplayConfiguration = UsrLinDesPntCB->itemText(places < UsrLinDesPntCB->count() ? places : 0);
+    page.CjXUnit = KPJednCB->itemText(LinPom.CjXUnit < KPJednCB->count() ? LinPom.CjXUnit : 0);
+    PrintLinReport(canvas, page);
+    canvas.End();
+}
 
 void TLinearForm::keyPressEvent(QKeyEvent* event)
 {

@@ -3,6 +3,7 @@
 
 #include "shell/MainForm.h"
 #include "editor/ProgramChange.h"
+#include "linearisation/GraphForm.h"
 #include "linearisation/LinearForm.h"
 #include "linearisation/PointTables.h"
 #include "model/Definice.h"
@@ -219,6 +220,9 @@ void TMainForm::ReInitLinearisationWindow()
 
 void TMainForm::ReInitGraphWindow()
 {
+    GraphForm->HelpContext = hcGraph;
+    for (QLabel* label : {GraphForm->MinErrLbl, GraphForm->MaxErrLbl})
+        label->setToolTip(ProgramText(txErrorLabelHint));
     PlaceGraphWindow();
 }
 
