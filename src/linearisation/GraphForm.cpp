@@ -332,10 +332,6 @@ void TGraphForm::resizeEvent(QResizeEvent* event)
 
 void TGraphForm::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        ShowHelpContext(HelpContext);
-        return;
-    }
     if (event->key() == Qt::Key_Escape) {
         close();
         return;

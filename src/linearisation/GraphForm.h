@@ -34,8 +34,6 @@ public:
     Tsp_XYLine* sp_XYLine1; // table points
     Tsp_XYLine* sp_XYLine2; // curve
     Tsp_XYLine* sp_XYLine3; // approximation errors
-    // Help context of the window (F1).
-    int HelpContext = 0;
 
     void FormShow();
     void FormResize();

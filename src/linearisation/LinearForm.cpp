@@ -13,6 +13,7 @@
 #include "model/ModelTables.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
+#include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintDialogs.h"
 #include "platform/XYPlot.h"
@@ -38,16 +39,7 @@ TLinearForm* LinearForm = nullptr;
 double ClickX = 0;
 double ClickY = 0;
 
-void ShowHelpContext(int context)
-{
-    // The program's help viewer is not there yet; this is where the window
-    // will reach it.
-    (void)context;
-}
-
 namespace {
-
-const char* const kHelpContext = "helpContext";
 
 // Reports the edit start (the text the cell had when its editor opened) and
 // every change the operator types into the editor.
@@ -116,11 +108,6 @@ void SortByX(Table& table)
     }
 }
 
-void SetHelp(QObject* object, int context)
-{
-    object->setProperty(kHelpContext, context);
-}
-
 QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& title)
 {
     QMenu* menu = bar->addMenu(title);
@@ -141,7 +128,7 @@ TLinearForm::TLinearForm(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    SetHelp(this, hcLinearisation);
+    SetHelpContext(this, hcLinearisation);
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -184,14 +171,12 @@ TLinearForm::TLinearForm(QWidget* parent) : QDialog(parent)
     AddPointPMnu = AddItem(LinPopupMnu, "AddPointPMnu", QStringLiteral("Add Coordinates to the Table"));
     ClipBrdCopyPMnu = AddItem(LinPopupMnu, "ClipBrdCopyPMnu", QStringLiteral("Copy Graph to the Clipboard"));
 
-    SetHelp(PrepocitatMnu, hcLinearisation);
-    SetHelp(LinPopupMnu, hcLinearisation);
-    SetHelp(ZobrazitgrafMnu, hcGraph);
-    SetHelp(FileMnu, hcLinearisationFile);
-    SetHelp(UpravyMnu, hcLinearisationFile);
-    SetHelp(HelpMnu, 900);
-    for (QMenu* menu : {FileMnu, UpravyMnu, PrepocitatMnu, ZobrazitgrafMnu, HelpMnu, LinPopupMnu})
-        menu->installEventFilter(this);
+    SetHelpContext(PrepocitatMnu, hcLinearisation);
+    SetHelpContext(LinPopupMnu, hcLinearisation);
+    SetHelpContext(ZobrazitgrafMnu, hcGraph);
+    SetHelpContext(FileMnu, hcLinearisationFile);
+    SetHelpContext(UpravyMnu, hcLinearisationFile);
+    SetHelpContext(HelpMnu, 900);
 
     for (Tsp_XYPlot* plot : {Lin_XYPlot, KPoln_XYPlot}) {
         auto* line = new Tsp_XYLine(plot);
@@ -241,8 +226,8 @@ TLinearForm::TLinearForm(QWidget* parent) : QDialog(parent)
     connect(PrepKPolnMnu, &QAction::triggered, this, &TLinearForm::PrepKPolnMnuClick);
     connect(ZobrLinPolnMnu, &QAction::triggered, this, &TLinearForm::ZobrLinPolnMnuClick);
     connect(ZobrKPolnMnu, &QAction::triggered, this, &TLinearForm::ZobrKPolnMnuClick);
-    connect(HelpContMnu, &QAction::triggered, this, [] { ShowHelpContext(hcHelpContents); });
-    connect(HelpIdxMnu, &QAction::triggered, this, [] { ShowHelpContext(hcHelpIndex); });
+    connect(HelpContMnu, &QAction::triggered, this, [this] { ShowHelpContents(this); });
+    connect(HelpIdxMnu, &QAction::triggered, this, [this] { ShowHelpIndex(this); });
     connect(AddPointPMnu, &QAction::triggered, this, &TLinearForm::AddPointPMnuClick);
     connect(ClipBrdCopyPMnu, &QAction::triggered, this, &TLinearForm::ClipBrdCopyPMnuClick);
 
@@ -654,32 +639,6 @@ void TLinearForm::PrnLnTMnuClick()
     page.CjXUnit = KPJednCB->itemText(LinPom.CjXUnit < KPJednCB->count() ? LinPom.CjXUnit : 0);
     PrintLinReport(canvas, page);
     canvas.End();
-}
-
-void TLinearForm::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        int context = hcLinearisation;
-        for (QObject* o = QApplication::focusWidget(); o; o = o->parent())
-            if (o->property(kHelpContext).isValid()) {
-                context = o->property(kHelpContext).toInt();
-                break;
-            }
-        ShowHelpContext(context);
-        return;
-    }
-    // Esc ends the window with Cancel; Enter presses no button.
-    QDialog::keyPressEvent(event);
-}
-
-bool TLinearForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
-        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && watched->property(kHelpContext).isValid()) {
-        ShowHelpContext(watched->property(kHelpContext).toInt());
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 // ---- Point grids ----------------------------------------------------------------

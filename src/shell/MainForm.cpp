@@ -10,6 +10,7 @@
 #include "model/ModelTables.h"
 #include "monitoring/MonParForm.h"
 #include "platform/Controls.h"
+#include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
 #include "platform/QtSerialLine.h"
@@ -220,7 +221,7 @@ void TMainForm::ReInitLinearisationWindow()
 
 void TMainForm::ReInitGraphWindow()
 {
-    GraphForm->HelpContext = hcGraph;
+    SetHelpContext(GraphForm, hcGraph);
     for (QLabel* label : {GraphForm->MinErrLbl, GraphForm->MaxErrLbl})
         label->setToolTip(ProgramText(txErrorLabelHint));
     PlaceGraphWindow();
