@@ -63,7 +63,12 @@ bool TEntryFilter::eventFilter(QObject* watched, QEvent* event)
     const auto field = fields_.constFind(watched);
     if (field == fields_.constEnd())
         return false;
-    auto* edit = static_cast<QLineEdit*>(watched);
+    // A field being destroyed is still registered until QObject's own
+    // destructor, but no longer a line edit: the focus-out that QWidget's
+    // destructor sends must run nothing.
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit)
+        return false;
 
     switch (event->type()) {
     case QEvent::FocusIn:
