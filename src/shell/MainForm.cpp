@@ -98,7 +98,7 @@ TMainForm::~TMainForm()
 void TMainForm::Environment_Init()
 {
     std::srand(unsigned(std::time(nullptr)));
-    // The language list comes with the options dialog's language support.
+    SettingsForm->Check_Language_Support();
     CreateSettingsFile();
 
     NoConfiguration = 1;
@@ -114,11 +114,6 @@ void TMainForm::Environment_Init()
     RequestBlock.SourceAddress = 31;
     ProcessRecord = TProcessRecord{};
     MonitorParams = DefaultMonitorParams();
-}
-
-void TMainForm::SwitchLanguage()
-{
-    // Only the built-in English texts exist so far: nothing to switch.
 }
 
 void TMainForm::Environment_ReInit()
