@@ -99,18 +99,23 @@ void ApplyTexts(QObject* object, const QString& prefix, const std::vector<TText>
     const bool hadOwn = !own.isEmpty();
     if (!hadOwn && moduleTexts.isEmpty())
         return;
+    // All of them before any is set: one text may follow another (an
+    // action's tool tip is its text unless it has one of its own).
     bool ownAdded = false;
+    std::vector<const QString*> fromModule;
     for (const TText& text : texts) {
         const auto moduleText = moduleTexts.constFind((prefix + text.Property).toCaseFolded());
-        if (moduleText != moduleTexts.cend()) {
-            if (!own.contains(text.Property)) {
-                own.insert(text.Property, text.Get());
-                ownAdded = true;
-            }
-            text.Set(*moduleText);
-        } else if (own.contains(text.Property)) {
-            text.Set(own.value(text.Property).toString());
+        fromModule.push_back(moduleText != moduleTexts.cend() ? &*moduleText : nullptr);
+        if (fromModule.back() && !own.contains(text.Property)) {
+            own.insert(text.Property, text.Get());
+            ownAdded = true;
         }
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (fromModule[i])
+            texts[i].Set(*fromModule[i]);
+        else if (own.contains(texts[i].Property))
+            texts[i].Set(own.value(texts[i].Property).toString());
     }
     if (ownAdded)
         object->setProperty(kOwnTexts, own);
@@ -141,9 +146,9 @@ void ReloadFormTexts(QWidget* window, const QString& section)
 void ReloadForms()
 {
     const std::pair<QWidget*, const char*> windows[] = {
-        {MainForm, "TMAINFORM"},       {SplForm, "TSPLFORM"},         {LinearForm, "TLINEARFORM"},
-        {GraphForm, "TGRAPHFORM"},     {PrubehForm, "TPRUBEHFORM"},   {AdresaForm, "TADRESAFORM"},
-        {PodpisForm, "TPODPISFORM"},   {MonGraphForm, "TMONGRAPHFORM"}, {MonParForm, "TMONPARFORM"},
+        {MainForm, "TMAINFORM"},         {SplForm, "TSPLFORM"},           {LinearForm, "TLINEARFORM"},
+        {GraphForm, "TGRAPHFORM"},       {PrubehForm, "TPRUBEHFORM"},     {AdresaForm, "TADRESAFORM"},
+        {PodpisForm, "TPODPISFORM"},     {MonGraphForm, "TMONGRAPHFORM"}, {MonParForm, "TMONPARFORM"},
         {SettingsForm, "TSETTINGSFORM"},
     };
     for (const auto& [window, section] : windows)

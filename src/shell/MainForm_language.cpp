@@ -32,7 +32,8 @@ void TMainForm::SwitchLanguage()
     for (int i = 0; installed && i < list->count() && index < 0; ++i)
         if (list->itemText(i).trimmed() == name)
             index = i;
-    ProgramChange({list}, [&] { list->setCurrentIndex(index); }, [&] { SetTag(list, index); });
+    ProgramChange(
+        {list}, [&] { list->setCurrentIndex(index); }, [&] { SetTag(list, index); });
 
     ReloadForms();
 }
