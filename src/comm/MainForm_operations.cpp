@@ -275,10 +275,13 @@ void TMainForm::EndOperation()
     RestorePagesModel();
     // No late answer, timeout or re-send of this operation may reach the next.
     CancelRequest();
-    switch (ProcessRecord.Process) {
-    case prMonitoring:
+    // Monitoring ends with its stop, also while it identifies its
+    // transmitter (operation 5200); the operator has answered already.
+    if (MonitorActive) {
         MonStopBtnClick(this);
         return;
+    }
+    switch (ProcessRecord.Process) {
     case prReadPV:
         KonecPVRead();
         return;

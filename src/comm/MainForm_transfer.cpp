@@ -6,7 +6,7 @@
 #include "comm/Transfer.h"
 #include "editor/MainForm_undo.h"
 #include "editor/MemberChecks.h"
-#include "linearisation/PointTables.h"
+#include "linearisation/LinearForm.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
 #include "model/ModelTables.h"
@@ -145,8 +145,8 @@ void TMainForm::EndTransfer(bool complete)
     ShowInfoPage();
     if (!writing) {
         NoConfiguration = 0;
-        EmptyPoleLnTb();
-        EmptyPoleKPoln();
+        LinearForm->ClearBodyLinMnuClick(nullptr);
+        LinearForm->ClearBodyKPolnMnuClick(nullptr);
         PushUndo(ConfigBackup);
         ConfigLoading = 1;
         replaced = ShowConfigOnForm();

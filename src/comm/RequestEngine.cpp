@@ -173,6 +173,11 @@ void TRequestEngine::CancelRequest()
     CommPortDriver->FlushBuffers(true, false);
 }
 
+bool TRequestEngine::ResendPending() const
+{
+    return Timer4->Enabled();
+}
+
 void TRequestEngine::Report()
 {
     if (OnOutcome)

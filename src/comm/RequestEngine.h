@@ -107,6 +107,10 @@ public:
     // Drops the open request: its answer, timeout or re-send can no longer
     // report an outcome.
     void CancelRequest();
+    // A timed-out request waits for its re-send (the 10 ms after a timeout,
+    // during which LinkBusy is clear): whatever sends when the link is idle
+    // must not send then.
+    bool ResendPending() const;
 
 private:
     void Report();

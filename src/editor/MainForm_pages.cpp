@@ -12,6 +12,7 @@
 #include "model/OutputCalibration.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
+#include "shell/AdresaForm.h"
 #include "shell/MainForm.h"
 #include "shell/Retezce.h"
 
@@ -118,7 +119,8 @@ void TMainForm::NPDefaultBtnClick(QObject*)
 
 int TMainForm::ExecAdresaForm()
 {
-    return AdresaFormAnswer ? AdresaFormAnswer() : int(mrCancel);
+    return AdresaFormAnswer ? AdresaFormAnswer()
+                            : RunAdresaForm(TransmitterCommParams.AddrParity, TransmitterCommParams.BaudCode);
 }
 
 void TMainForm::AdresaBtnClick(QObject*)

@@ -6,6 +6,7 @@
 #include "editor/MainForm_undo.h"
 #include "editor/ProgramChange.h"
 #include "editor/RangeLists.h"
+#include "linearisation/LinearForm.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
 #include "model/LinTabulky.h"
@@ -141,6 +142,9 @@ bool TMainForm::ZaklRozsahCBChange_Pom()
     UpdateComparatorControls(switches, d.Comp1Level, d.Comp1Hyst, d.Comp2Level, d.Comp2Hyst, false);
 
     TakeRangeLinearisation(range, ConfigLoading != 0, EdtDisableCBx->isChecked());
+    // The points were taken for the old range: their grids and plots go too.
+    LinearForm->ClearBodyLinMnuClick(nullptr);
+    LinearForm->ClearBodyKPolnMnuClick(nullptr);
     ShowPvUnits();
 
     AdresaBtn->setEnabled(true);

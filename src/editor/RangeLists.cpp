@@ -1,6 +1,5 @@
 #include "editor/RangeLists.h"
 
-#include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
 #include "model/LinTabulky.h"
@@ -71,8 +70,6 @@ void TakeRangeDefaults(const TInputRangeRecord& range)
 
 void TakeRangeLinearisation(const TInputRangeRecord& range, bool keepTable, bool changeDisallowed)
 {
-    EmptyPoleLnTb();
-    EmptyPoleKPoln();
     LinPom.RtdA = 0;
     LinPom.RtdB = 0;
     LinPom.RtdC = 0;

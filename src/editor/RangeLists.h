@@ -40,8 +40,8 @@ TConnectionGroups ConnectionGroups(const TSensorConnectionRecord& connection, co
 // range's code, flags, display scale and nine default values; a range whose
 // table the operator may edit gets the display scale of its decimal places.
 void TakeRangeDefaults(const TInputRangeRecord& range);
-// The second forgets the points and resistance-thermometer constants of the
-// linearisation window, writes the range's factory table unless `keepTable`,
+// The second forgets the resistance-thermometer constants of the
+// linearisation window (its points the caller empties with their grids), writes the range's factory table unless `keepTable`,
 // takes its unit, zeroes the cold-junction temperature and lead resistances
 // (their fields keep their text) and sets the "set-up unit may not change"
 // bit when `changeDisallowed`.

@@ -1,13 +1,153 @@
 #pragma once
+// The linearisation window: the customer linearisation of the selected input
+// range as a table of points fitted into eight cubic segments, for the
+// customer thermocouple range also the cold-junction points fitted into one
+// cubic. It works on LinPom and the point tables PoleLnTb and PoleKPoln,
+// never on ConfigRecord; the main window fills LinPom before it opens the
+// window and takes it back on OK.
+//
+// The grids are QTableWidgets: the captions and the row labels are their
+// headers, so point row r (1-based, as messages name it) is table row r - 1,
+// and the X and Y columns are table columns 0 and 1.
 
 #include "ui_LinearForm.h"
 
+#include "linearisation/ColdJunctionFit.h"
+#include "linearisation/SegmentFit.h"
+
 #include <QDialog>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QTableWidget;
+
+// Coordinates of the last right click on a plot.
+extern double ClickX;
+extern double ClickY;
+
+// Help of the window. The contexts of its parts; the main window's help
+// contents and index are asked for with the two values below them.
+constexpr int hcLinearisation = 1800;
+constexpr int hcGraph = 2800;
+constexpr int hcLinearisationFile = 3100;
+constexpr int hcHelpContents = 0;
+constexpr int hcHelpIndex = -1;
+// The one place through which the window asks for help. Nothing is shown
+// until the program's help viewer exists.
+void ShowHelpContext(int context);
 
 class TLinearForm : public QDialog, public Ui::TLinearForm {
     Q_OBJECT
 public:
     explicit TLinearForm(QWidget* parent = nullptr);
+    ~TLinearForm() override;
+
+    // Menus (built in code: a dialog's form has no menu bar).
+    QMenuBar* MainMenu1;
+    QMenu* FileMnu;
+    QAction* LoadLnMnu;
+    QAction* SaveLnMnu;
+    QAction* PrnSetMnu;
+    QAction* PrnLnTMnu;
+    QMenu* UpravyMnu;
+    QAction* EdtLnTMnu;
+    QAction* EdtKPMnu;
+    QAction* EntRkoefMnu;
+    QAction* ClearBodyLinMnu;
+    QAction* ClearBodyKPolnMnu;
+    QAction* SetDefaultLnTMnu;
+    QAction* SetDefaultKPMnu;
+    QMenu* PrepocitatMnu;
+    QAction* PrepLinPolnMnu;
+    QAction* PrepKPolnMnu;
+    QMenu* ZobrazitgrafMnu;
+    QAction* ZobrLinPolnMnu;
+    QAction* ZobrKPolnMnu;
+    QMenu* HelpMnu;
+    QAction* HelpContMnu;
+    QAction* HelpIdxMnu;
+    QMenu* LinPopupMnu;
+    QAction* XcoorM;
+    QAction* YcoorM;
+    QAction* AddPointPMnu;
+    QAction* ClipBrdCopyPMnu;
+    Tsp_XYLine* Lin_XYLine;
+    Tsp_XYLine* KPoln_XYLine;
+
+    // The selected input range (row of InputRangeTable), 0 when none.
+    static uint8_t SelectedRangeIndex();
+    static uint8_t SelectedRangeCode();
+
+    // ---- Display of LinPom ------------------------------------------------
+    void LinPom2LnTTab(bool clear);
+    void LinPom2KPTab(bool clear);
+    void Default2LinPom(bool reset);
+    void LinFrmOvl(bool showLin, bool showCj);
+    void LinearPageCtrlChange();
+    void JednCBChange();
+    void UsrLinDesPntCBChange();
+    void KPJednCBChange();
+    // Start-up: row labels, captions, the PV unit list.
+    void InitControls();
+
+    // ---- Commands -----------------------------------------------------------
+    void PrepLinPolnMnuClick();
+    void PrepKPolnMnuClick();
+    void ZobrLinPolnMnuClick();
+    void ZobrKPolnMnuClick();
+    void OKBtnClick();
+    void StornoBtnClick();
+    // The sensor-specific page, the linearisation file and its printout
+    // come with their own windows' work; until then these do nothing.
+    void LinPom2RtdCoeff();
+    void RtdKoefVypocMnuClick();
+    void SaveLnMnuClick();
+    void LoadLnMnuClick();
+    void PrnSetMnuClick();
+    void PrnLnTMnuClick();
+
+    // ---- Point grids --------------------------------------------------------
+    bool StrGrd2PoleLnTb();
+    bool StrGrd2PoleKPoln();
+    void PoleLnTb2StrGrd();
+    void PoleKPoln2StrGrd();
+    void ZmenaJednLnTStrGrd();
+    void ZmenaJednKPStrGrd();
+    // `sender` a button: asks first; nullptr (the program) empties at once.
+    void ClearBodyLinMnuClick(QObject* sender);
+    void ClearBodyKPolnMnuClick(QObject* sender);
+    void LnTStrGrdExit();
+    void KPStrGrdExit();
+    void KPoln_XYPlotMouseUp(Tsp_XYPlot* plot, Qt::MouseButton button, QPoint position);
+    void AddPointPMnuClick();
+    void ClipBrdCopyPMnuClick();
+    // Edit start and edit change of a grid cell (the delegate and its
+    // editor report them).
+    void BodyLinSGrdGetEditText(QTableWidget* grid, const QString& text);
+    void BodyLinSGrdSetEditText(QTableWidget* grid, const QString& text);
+
+    // What the last approximation gave the graph window.
+    TLinFitResult LastLinFit;
+    TCjFitResult LastCjFit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowPage(QWidget* page);
+    void ShowGraphModal();
+    void ShowStoredCurve(QWidget* page, int caption);
+    // Empties a grid and its series; a button as sender asks `question`
+    // first (false: the operator said No).
+    bool ClearGrid(QObject* sender, int question, QTableWidget* grid, Tsp_XYLine* series);
+    void ShowLinFitInGraph(const TLinFitResult& fit);
+    void ShowCjFitInGraph(const TCjFitResult& fit);
+    void FocusCell(QTableWidget* grid, int row, int column);
+    void WriteCell(QTableWidget* grid, int row, int column, const QString& text);
+    void FocusChanged(QWidget* old, QWidget* now);
+    bool Within(QTableWidget* grid, QWidget* widget) const;
 };
 
 extern TLinearForm* LinearForm;

@@ -43,6 +43,13 @@ TTransmitterTypeRecord TransmitterTypeTable[nPocetTypu + 1];
 int32_t FirmwareVersionTable[nNumOfFirmware + 1] = {};
 TEngineeringUnitRecord EngineeringUnitTable[nNumOfUnitSlots];
 
+uint8_t LinChanged = 0;
+uint8_t LinFromFile = 0;
+uint8_t LinTableEdited = 0;
+uint8_t CjTableEdited = 0;
+uint8_t RtdConstEdited = 0;
+uint8_t GraphApproxMode = 0;
+
 QString ConfigFileDir;
 QString LinFileDir;
 std::unique_ptr<TIniFile> SettingsFile;
@@ -77,6 +84,7 @@ void ResetProgramState()
     LinPom = TLinPom{};
     PoleLnTb = TPoleLnTb{};
     PoleKPoln = TPoleKPoln{};
+    LinChanged = LinFromFile = LinTableEdited = CjTableEdited = RtdConstEdited = GraphApproxMode = 0;
     for (auto& v : RangeComboMap)
         v = 0;
     for (auto& v : ConnectionComboMap)

@@ -183,6 +183,14 @@ struct TPoleKPoln {
 };
 extern TPoleKPoln PoleKPoln;
 
+// Change flags of the linearisation window (0 or 1).
+extern uint8_t LinChanged;      // parameters changed since the last load or save of a linearisation file
+extern uint8_t LinFromFile;     // the parameters came from a linearisation file
+extern uint8_t LinTableEdited;  // linearisation points edited but not approximated
+extern uint8_t CjTableEdited;   // cold-junction points edited but not approximated
+extern uint8_t RtdConstEdited;  // sensor-specific constants edited but not calculated
+extern uint8_t GraphApproxMode; // the graph window shows an approximation, not the stored curve
+
 // ---- Editor lists: list item k shows table row map[k] (1-based) -----------
 extern uint8_t RangeComboMap[nNumOfInpRange];         // input-range list -> InputRangeTable
 extern uint8_t ConnectionComboMap[nNumOfConnections]; // connection list -> SensorConnectionTable

@@ -4,7 +4,7 @@
 
 #include "editor/MainForm_undo.h"
 #include "editor/MemberChecks.h"
-#include "linearisation/PointTables.h"
+#include "linearisation/LinearForm.h"
 #include "model/ConfigFile.h"
 #include "model/ConfigLoad.h"
 #include "model/Definice.h"
@@ -40,8 +40,8 @@ void TMainForm::DiskLoadBtnClick(QObject*)
     // The points of the linearisation window belong to the configuration
     // they were taken for; a load that is not accepted leaves them.
     if (DiskLoadPom(QString(), false)) {
-        EmptyPoleLnTb();
-        EmptyPoleKPoln();
+        LinearForm->ClearBodyLinMnuClick(nullptr);
+        LinearForm->ClearBodyKPolnMnuClick(nullptr);
     }
 }
 

@@ -1,7 +1,5 @@
-// The main window's diagnostics and monitoring. The operations themselves are
-// not built yet: ending or stopping one does the plain ending, so that the
-// window is never left locked. Here too are monitoring's records, which the
-// cycle writes: the record window, the log file and the graph's series.
+// Monitoring's records, which the cycle (monitoring/MainForm_moncycle.cpp)
+// writes: the record window, the log file and the graph's series.
 
 #include "model/Definice.h"
 #include "monitoring/MonitorLog.h"
@@ -21,14 +19,10 @@ constexpr int txLogCannotOpen = 65181;
 constexpr int kMonMemoLimit = 500;
 } // namespace
 
-void TMainForm::MonStopBtnClick(QObject*)
-{
-    ClearOperation();
-}
-
 void TMainForm::InitMonitoring()
 {
     connect(MonClearBtn, &QAbstractButton::clicked, this, [this] { MonClearBtnClick(MonClearBtn); });
+    InitMonitoringCycle();
 }
 
 int TMainForm::MonMemoLineCount() const

@@ -12,6 +12,8 @@ struct VirtualState {
     bool active = false;
     qint64 now = 0;
     std::vector<TTimer*> timers; // enabled virtual timers
+    QDateTime dateTimeBase;      // the wall clock at dateTimeBaseMs
+    qint64 dateTimeBaseMs = 0;
 };
 
 VirtualState& Virtual()
@@ -36,6 +38,13 @@ qint64 TickCount()
     if (Virtual().active)
         return Virtual().now;
     return RealClock().elapsed();
+}
+
+QDateTime CurrentDateTime()
+{
+    if (Virtual().active)
+        return Virtual().dateTimeBase.addMSecs(Virtual().now - Virtual().dateTimeBaseMs);
+    return QDateTime::currentDateTime();
 }
 
 void ProcessMessages()
@@ -73,6 +82,14 @@ void VirtualTime::Enable(qint64 startMs)
     Virtual().active = true;
     Virtual().now = startMs;
     Virtual().timers.clear();
+    Virtual().dateTimeBase = QDateTime(QDate(2026, 12, 14), QTime(9, 0));
+    Virtual().dateTimeBaseMs = startMs;
+}
+
+void VirtualTime::SetDateTime(const QDateTime& moment)
+{
+    Virtual().dateTimeBase = moment;
+    Virtual().dateTimeBaseMs = Virtual().now;
 }
 
 void VirtualTime::Disable()
@@ -125,6 +142,11 @@ TTimer::~TTimer()
 {
     auto& timers = Virtual().timers;
     timers.erase(std::remove(timers.begin(), timers.end(), this), timers.end());
+}
+
+void TTimer::SetPrecise(bool precise)
+{
+    timer_.setTimerType(precise ? Qt::PreciseTimer : Qt::CoarseTimer);
 }
 
 void TTimer::SetInterval(int ms)

@@ -47,8 +47,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size().expandedTo(minimumSizeHint()));
 
-    ShowMakerInfo(MakerNameLbl, MakerStreetLbl, MakerTownLbl, MakerCountryLbl, MakerEmailLbl, MakerWwwLbl);
-
     RequestEngine = new TRequestEngine(new TQtSerialLine, this);
     RequestEngine->OnOutcome = [this] { VyberProces(); };
     Timer5 = new TTimer(this, 400, true);
@@ -67,6 +65,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitMonitoring();
     InitDiagnostics();
     InitColdJunction();
+    InitLinearisation();
+    InitFrame();
 
     TestLabel = new QLabel(this);
     TestLabel->setObjectName("TestLabel");
@@ -119,6 +119,7 @@ void TMainForm::Environment_Init()
 void TMainForm::Environment_ReInit()
 {
     ReInitModelTables();
+    ReInitMaker();
     ReInitHelp();
     ReInitHints();
     DisableWithoutConfiguration();
@@ -149,16 +150,6 @@ void TMainForm::Environment_ReInit()
 void TMainForm::ReInitModelTables()
 {
     BuildModelTables();
-}
-
-void TMainForm::ReInitHelp()
-{
-    // No help system yet.
-}
-
-void TMainForm::ReInitHints()
-{
-    // The hints come with the controls they describe.
 }
 
 void TMainForm::DisableWithoutConfiguration()
@@ -212,6 +203,7 @@ void TMainForm::ReInitCaptions()
 
 void TMainForm::ReInitLinearisationWindow()
 {
+    LinearForm->InitControls();
     PlaceLinearisationWindow();
     LinPom.CjXUnit = 0;
     EmptyPoleLnTb();
@@ -281,11 +273,6 @@ bool TMainForm::ApplClose()
     return true;
 }
 
-void TMainForm::QuitHelp()
-{
-    // No help viewer is open: there is no help system yet.
-}
-
 bool TMainForm::FormKeyDown(QObject*, int& key, Qt::KeyboardModifiers)
 {
     if (key != Qt::Key_Escape)
@@ -338,20 +325,4 @@ void TMainForm::LogoPnlClick(QObject*)
 void TMainForm::OAplikaciMnuClick(QObject* sender)
 {
     LogoPnlClick(sender);
-}
-
-void TMainForm::MakerEmailLblClick(QObject*)
-{
-    // The maker's links are opened by the main window's link handling, not
-    // built yet.
-}
-
-void TMainForm::MakerWwwLblClick(QObject*)
-{
-    // See MakerEmailLblClick.
-}
-
-void TMainForm::ZalozkaChange(QObject*)
-{
-    // What follows a page change comes with the pages' contents.
 }

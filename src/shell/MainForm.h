@@ -10,6 +10,7 @@
 #include "monitoring/ColdJunction.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "shell/MakerInfo.h"
 #include "ui_InfoPage.h"
 #include "ui_InputPage.h"
 #include "ui_MainForm.h"
@@ -56,11 +57,32 @@ public:
     void ZalozkaChanging(QObject* sender, bool& allowChange);
     void ZalozkaChange(QObject* sender);
 
-    // ---- Frame ---------------------------------------------------------------
+    // ---- Frame: menus, links, help (shell/MainForm_frame.cpp) -----------------
     void LogoPnlClick(QObject* sender);
     void OAplikaciMnuClick(QObject* sender);
+    // The maker's links: a question, then the desktop's mail program or web
+    // browser. The about box's labels run them too.
     void MakerEmailLblClick(QObject* sender);
     void MakerWwwLblClick(QObject* sender);
+    void WEBMnuClick(QObject* sender); // the web address, without a question
+    // Link colours by what the pointer is over.
+    void MakerEmailLblMouseMove(QObject* sender);
+    void MakerWwwLblMouseMove(QObject* sender);
+    void TabSheet7MouseMove(QObject* sender);
+    void Panel1MouseMove(QObject* sender);
+    // Help: the contents, the index (also for the linearisation window's help
+    // menu).
+    void ObsahMnuClick(QObject* sender);
+    void RejstrikMnuClick(QObject* sender);
+    // The View menu: shows a page, as the program does, without the handlers
+    // of a tab click.
+    void KonfiguraceMnuClick(QObject* sender);
+    void Vystupnproud1Click(QObject* sender);
+    void InformaceMnuClick(QObject* sender);
+    void NastrojeMnuClick(QObject* sender);
+    void MonitorMnuClick(QObject* sender);
+    // The maker's name, address and links, from the settings file at start-up.
+    TMakerInfo Maker;
 
     // ---- Operations (dispatcher, busy state) -------------------------------
     void VyberProces();
@@ -157,6 +179,31 @@ public:
     // MonitorSeriesChanged, which tells the graph window.
     TMonitorSeries MonitorSeries;
     void MonitorSeriesChanged();
+
+    // ---- Monitoring cycle (monitoring/MainForm_moncycle.cpp) -----------------
+    // Start: nothing while a request is open, monitoring runs or another
+    // operation runs. Stop (MonStopBtnClick above): from the operator
+    // (sender the button or menu) it waits up to 500 ms for a busy link and
+    // asks before it stops a running cycle; from the program (sender this,
+    // the endings of an operation) it stops at once.
+    void MonStartBtnClick(QObject* sender);
+    void Monitorovani();       // the step routine of operation 150
+    void MonitorTimerTimer();  // poll tick: sends the prepared PV read
+    void MonPeriodTimerTimer();
+    // What the running (or last) monitoring run keeps between its steps.
+    struct TMonitorRun {
+        uint8_t Address = 0;        // the watched transmitter
+        double LastPv = 0;          // the previous PV read, a failed one included
+        int32_t SerialNumber = 0;   // identified; 0 when none above 0
+        uint8_t UnitCode = 0;       // parameter 51
+        double Span[4] = {};        // parameter 50: end Y, start Y, end X, start X
+        QString RecordLine;         // the record of this cycle
+        bool RecordDue = false;
+        bool PeriodElapsed = false; // the record period ticked
+        bool PeriodRecord = false;  // this cycle writes whatever the criteria say
+        bool PvReadPrepared = false; // the PV read waits for the poll tick
+        uint8_t SavedAddress = 0;   // the options dialog's address at start
+    } Monitor;
 
     // ---- Working time, PV reading and output test
     // (monitoring/MainForm_diagnostics.cpp) ----------------------------------
@@ -315,6 +362,11 @@ public:
     // per set bit 0..6.
     void FillErrorSignalList(uint8_t errorBits);
 
+    // ---- Editor: the linearisation window's hand-over
+    // (editor/MainForm_linearisation.cpp) --------------------------------------
+    void InitLinearisation();
+    void LinearBtnClick(QObject* sender);
+
     // ---- Editor: undo and page commands (editor/MainForm_pages.cpp) ----------
     void ZpetMnuClick(QObject* sender);
     void ZaklKonfigMnuClick(QObject* sender);
@@ -323,9 +375,8 @@ public:
     void AdresaBtnClick(QObject* sender);
     void Timer5Timer(QObject* sender);
     // The communication-parameters dialog, modal, on TransmitterCommParams;
-    // its result (mrOk: take what it edited). Its controls come with the
-    // dialog itself; until then it answers mrCancel, or what
-    // AdresaFormAnswer (a test's stand-in for the operator) returns.
+    // its result (mrOk: take what it edited). AdresaFormAnswer, when set, is
+    // a test's stand-in for the operator and the dialog.
     int ExecAdresaForm();
     std::function<int()> AdresaFormAnswer;
     // False while EnableControls has the window locked.
@@ -382,10 +433,23 @@ private:
     void InitPrinting();
     std::unique_ptr<QPrinter> printer_;
     void InitMonitoring();
+    void InitMonitoringCycle();
+    void SetMonitorLamp(bool on);
+    // The options dialog's address and the link's destination := the watched
+    // transmitter.
+    void SetMonitorWatchedAddress();
     void ShowTransferredValue(const TTransferStep& step);
     void EndTransfer(bool complete);
 
     void QuitHelp();
+
+    // The frame's menu items, keys and link labels.
+    void InitFrame();
+    // Reads the maker's [Maker] section and shows it in the about box and on
+    // the Information page.
+    void ReInitMaker();
+    // Empty labels hidden, WEBMnu only with a web address.
+    void ShowMaker();
 
     // ---- Settings file (shell/MainForm_settings.cpp) -------------------------
     // Stage 1 makes SettingsFile; stage 3 reads it into the windows, the

@@ -1,23 +1,22 @@
 #pragma once
-// The maker's name, postal address and links shown in the about box and used
-// by the link labels. They are settings of this build, not facts of the
-// program: the values below are placeholders to be replaced by the
-// distributor's own.
+// The maker's name, postal address, mail and web address, as the about box
+// and the Information page show them and the link labels open them. They
+// belong to whoever distributes the program and come from the [Maker]
+// section of the settings file (keys Name, Street, Town, Country, Email,
+// Web), read at start-up and never written by the program. A value that is
+// missing or empty is not shown.
+
+#include <QString>
+
+class TIniFile;
 
 struct TMakerInfo {
-    const char* name;
-    const char* street;
-    const char* town;
-    const char* country;
-    const char* email;
-    const char* web;
+    QString Name;
+    QString Street;
+    QString Town;
+    QString Country;
+    QString Email;
+    QString Web; // with its scheme: "https://…"
 };
 
-constexpr TMakerInfo MakerInfo = {
-    "<maker name>",
-    "<street and number>",
-    "<postcode and town>",
-    "<country>",
-    "<maker e-mail address>",
-    "<maker web address>",
-};
+TMakerInfo ReadMakerInfo(const TIniFile& settings);

@@ -75,6 +75,31 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {64898, QStringLiteral(" Transmitter Configuration Protocol ")},
         {64899, QStringLiteral("The configuration protocol could not be printed.")},
         {64900, QStringLiteral("No printer is installed, cannot continue.")},
+        {64901, QStringLiteral("Cannot resolve the compensating table unless at least 2 points are entered.")},
+        {64902, QStringLiteral("Do you really want to clear the table of linearization points?")},
+        {64903, QStringLiteral("Do you really want to clear the table of cold junction compensation points")},
+        {64904, QStringLiteral("Incorrect format of the value in row n.%1 and column n.%2, please correct.")},
+        {64905, QStringLiteral("Value in row n.%1 and column n.%2 is out of range < %3, %4 > \u00B0C, please correct.")},
+        {64906, QStringLiteral("Value in row n.%1 and column n.%2 is out of range < %3, %4 > Ohm, please correct.")},
+        {64907, QStringLiteral("Cannot add point to the table, table is full.")},
+        {64908, QStringLiteral("Attention! There were changes in the table of points for linearization but approximation "
+                               "process was not carried out. In this case linearization may content wrong data. We "
+                               "recommend doing approximation of the linearization again. Do you want to approximate now?")},
+        {64909, QStringLiteral("Attention! There were changes in the table of points for CJ compensation but "
+                               "approximation process was not carried out. In this case CJ compensation may content "
+                               "wrong data. We recommend doing approximation of the CJ compensation again. Do you want "
+                               "to approximate now?")},
+        {64910, QStringLiteral("Attention! There were changes in the 'Sensor Specific Constants' section but "
+                               "approximation process was not carried out. In this case linearization may content "
+                               "wrong data. We recommend doing approximation of the linearization again. Do you want "
+                               "to approximate now?")},
+        {64911, QStringLiteral("Attention! Range of Y-values is out of display range! We recommend changing the display "
+                               "configuration or changing linearization. Do you want to configure parameters now?")},
+        {64912, QStringLiteral("Changes were not saved. Do you want to save parameters to file now?")},
+        {64913, QStringLiteral("Changes were not saved. Parameters will be erased. Do you really want to close the "
+                               "window?")},
+        {64914, QStringLiteral("Linearization Graph")},
+        {64915, QStringLiteral("Cold Junction Compensation Graph")},
         {64960, QStringLiteral("Input range was changed, check configuration.")},
         {64961, QStringLiteral("You want to disable custom linearization now. It will be set default linearization "
                                "and eventual custom linearization will be erased. Do you want to continue?")},
@@ -140,9 +165,27 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65092, QStringLiteral("Attention, the transmitter was during reading in an error state which may cause "
                                "incorrect value of cold junction temperature!")},
         {65093, QStringLiteral("- constant")},
+        // Hints of the main window.
+        {65120, QStringLiteral(" Load Configuration from File ")},
+        {65121, QStringLiteral(" Save Configuration to File ")},
+        {65122, QStringLiteral(" Select Printer and Printer Setup ")},
+        {65123, QStringLiteral(" Print Configuration ")},
+        {65124, QStringLiteral(" Linearization and Cold Junction Compensation Setup ")},
+        {65125, QStringLiteral(" Transmitter Communication Parameters Setup ")},
+        {65126, QStringLiteral(" Limit comparator 1 switching polarity. ")},
+        {65127, QStringLiteral(" Limit comparator 2 switching polarity. ")},
+        {65147, QStringLiteral(" View Window About Application ")},
+        {65148, QStringLiteral(" Send e-mail to %1 ")},
+        {65149, QStringLiteral(" Connect to web server %1 ")},
+        {65150, QStringLiteral(" Read Configuration from Transmitter ")},
+        {65151, QStringLiteral(" Write Configuration to Transmitter ")},
+        // The maker's links.
+        {65165, QStringLiteral("Do you want to send e-mail to %1 now?")},
+        {65166, QStringLiteral("Do you want to connect to %1 now?")},
         // Monitoring.
         {65180, QStringLiteral("Do you really want to erase records in window?")},
         {65181, QStringLiteral("The log file '%1' cannot be opened; records go to the window only.")},
+        {65182, QStringLiteral("Do you really want to stop the monitoring mode?")},
         // The sensor-specific page of the linearisation window.
         {65200, QStringLiteral("Attention! Value %1 is bigger than upper limit selected input range %2.")},
         {65201, QStringLiteral("Sensor-Specific Constants")},
@@ -155,6 +198,8 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65207, QStringLiteral("Configuration was not loaded, file: '%1' not found.")},
         {65208, QStringLiteral("Data was not loaded, cannot open file: '%1'.")},
         {65209, QStringLiteral("Data were not saved, cannot open file: '%1'.")},
+        // Help.
+        {65230, QStringLiteral("The help file %1 was not found.")},
         {65240, QStringLiteral("version  ")},
         {65241, QStringLiteral("Customer Setup Program for Q7731 and Q7842 Transmitters")},
         // The settings file.

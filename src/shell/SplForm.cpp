@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <utility>
 
 TSplForm* SplForm = nullptr;
 
@@ -13,14 +14,22 @@ void SetLinkColour(QLabel* label, bool hot)
     label->setStyleSheet(hot ? "color: red;" : "color: blue;");
 }
 
-void ShowMakerInfo(QLabel* name, QLabel* street, QLabel* town, QLabel* country, QLabel* email, QLabel* web)
+void SetLinkColours(QLabel* email, QLabel* web, const QLabel* underPointer)
 {
-    name->setText(MakerInfo.name);
-    street->setText(MakerInfo.street);
-    town->setText(MakerInfo.town);
-    country->setText(MakerInfo.country);
-    email->setText(MakerInfo.email);
-    web->setText(MakerInfo.web);
+    SetLinkColour(email, email == underPointer);
+    SetLinkColour(web, web == underPointer);
+}
+
+void ShowMakerInfo(const TMakerInfo& maker, QLabel* name, QLabel* street, QLabel* town, QLabel* country,
+                   QLabel* email, QLabel* web)
+{
+    const std::pair<QLabel*, const QString&> lines[] = {{name, maker.Name},     {street, maker.Street},
+                                                        {town, maker.Town},     {country, maker.Country},
+                                                        {email, maker.Email},   {web, maker.Web}};
+    for (const auto& [label, value] : lines) {
+        label->setText(value);
+        label->setVisible(!value.isEmpty());
+    }
     SetLinkColour(email, false);
     SetLinkColour(web, false);
 }
@@ -32,7 +41,6 @@ TSplForm::TSplForm(QWidget* parent) : QDialog(parent)
     // always on top.
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    ShowMakerInfo(MakerNameLbl, MakerStreetLbl, MakerTownLbl, MakerCountryLbl, MakerEmailLbl, MakerWwwLbl);
     setMouseTracking(true);
     for (QLabel* link : {MakerEmailLbl, MakerWwwLbl}) {
         link->setMouseTracking(true);
@@ -71,20 +79,17 @@ void TSplForm::MakerWwwLblClick(QObject* sender)
 
 void TSplForm::MakerEmailLblMouseMove(QObject*)
 {
-    SetLinkColour(MakerEmailLbl, true);
-    SetLinkColour(MakerWwwLbl, false);
+    SetLinkColours(MakerEmailLbl, MakerWwwLbl, MakerEmailLbl);
 }
 
 void TSplForm::MakerWwwLblMouseMove(QObject*)
 {
-    SetLinkColour(MakerWwwLbl, true);
-    SetLinkColour(MakerEmailLbl, false);
+    SetLinkColours(MakerEmailLbl, MakerWwwLbl, MakerWwwLbl);
 }
 
 void TSplForm::FormMouseMove(QObject*)
 {
-    SetLinkColour(MakerEmailLbl, false);
-    SetLinkColour(MakerWwwLbl, false);
+    SetLinkColours(MakerEmailLbl, MakerWwwLbl, nullptr);
 }
 
 void TSplForm::mouseMoveEvent(QMouseEvent* event)

@@ -29,7 +29,13 @@ extern TSplForm* SplForm;
 
 // The link colours: blue normally, red under the pointer.
 void SetLinkColour(QLabel* label, bool hot);
+// The label under the pointer (nullptr: neither) red, the other blue.
+void SetLinkColours(QLabel* email, QLabel* web, const QLabel* underPointer);
+
+struct TMakerInfo;
 
 // Writes the maker's name, postal address and links into the six labels that
-// the about box and the Information page both show.
-void ShowMakerInfo(QLabel* name, QLabel* street, QLabel* town, QLabel* country, QLabel* email, QLabel* web);
+// the about box and the Information page both show; a label whose value is
+// empty is hidden.
+void ShowMakerInfo(const TMakerInfo& maker, QLabel* name, QLabel* street, QLabel* town, QLabel* country,
+                   QLabel* email, QLabel* web);

@@ -4,6 +4,7 @@
 
 #include "editor/Undo.h"
 #include "model/Identification.h"
+#include "shell/AdresaForm.h"
 #include "support/EditorFixture.h"
 
 #include <QFile>
@@ -241,9 +242,16 @@ TEST_F(PageCommands, CommunicationParametersOtherThanDefaultAreConfirmed)
             EXPECT_TRUE(ConfigUndoStack[0] == before);
         }
     }
-    // Until the dialog has controls of its own it answers Cancel.
+    // Without the stand-in the dialog itself edits the pair.
     F().AdresaFormAnswer = {};
-    EXPECT_EQ(F().ExecAdresaForm(), mrCancel);
+    TransmitterCommParams = {0x45, 20};
+    QTimer::singleShot(0, [] {
+        EXPECT_TRUE(AdresaForm->isVisible());
+        AdresaForm->ZpetBtn->click();
+    });
+    EXPECT_EQ(F().ExecAdresaForm(), mrOk);
+    EXPECT_EQ(TransmitterCommParams.AddrParity, 0x05);
+    EXPECT_EQ(TransmitterCommParams.BaudCode, 15);
 }
 
 class UnitScrolling : public StartedProgram {

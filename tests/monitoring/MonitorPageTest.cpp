@@ -155,9 +155,12 @@ TEST_F(MonitorPageTest, ADeclinedIdentificationOfTheWatchedTransmitterWritesItsL
     boxes.Answer(mrNo);
     MainForm->ErrorRWP52(false);
     const QStringList lines = {"  Address: 5, ERROR! Communication with the Transmitter was not established!", " "};
-    EXPECT_EQ(MemoLines(), lines);
-    MainForm->CloseMonitorLog();
-    EXPECT_EQ(Contents(DefaultLog()), (lines.join("\r\n") + "\r\n").toLatin1());
+    // Then monitoring stops, with its end lines, and closes the log.
+    ASSERT_EQ(MemoLines().size(), 5);
+    EXPECT_EQ(MemoLines().mid(0, 2), lines);
+    EXPECT_TRUE(MemoLines()[3].startsWith(" End of the Monitoring:  "));
+    EXPECT_EQ(MonitorActive, 0);
+    EXPECT_EQ(Contents(DefaultLog()), (MemoLines().join("\r\n") + "\r\n").toLatin1());
 }
 
 } // namespace

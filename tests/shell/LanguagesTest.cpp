@@ -47,7 +47,7 @@ const QByteArray kGerman =
     "KonecMnu.Caption=&Ende\n"
     "KonecMnu.Hint=Programm beenden\n"
     "TabSheet8.Caption=Werkzeuge\n"
-    "PrevodnikLoadBtn.Hint=\" Lesen \"\n"
+    "DiskGB.Hint=\" Datei \"\n"
     "MC1smyslCB.Items.0=\" Normal (DE)\"\n"
     "MC1smyslCB.Items.9=no such item\n"
     "NoSuchControl.Caption=no such control\n"
@@ -76,7 +76,7 @@ QStringList WindowTexts()
             MainForm->KonecMnu->text(),
             MainForm->KonecMnu->toolTip(),
             MainForm->Zalozka->tabText(MainForm->Zalozka->indexOf(MainForm->TabSheet8)),
-            MainForm->PrevodnikLoadBtn->toolTip(),
+            MainForm->DiskGB->toolTip(),
             MainForm->MC1smyslCB->itemText(0),
             SplForm->windowTitle(),
             LinearForm->windowTitle(),
@@ -101,7 +101,7 @@ const QStringList kGermanTexts = {
     "&Ende",
     "Programm beenden",
     "Werkzeuge",
-    " Lesen ",
+    " Datei ",
     " Normal (DE)",
     " Über",
     "Linearisierung",

@@ -5,6 +5,7 @@
 #include "shell/PrubehForm.h"
 #include "shell/SettingsForm.h"
 #include "shell/SplForm.h"
+#include "support/MakerSection.h"
 #include "support/MessageBoxScript.h"
 #include "support/StartedProgram.h"
 
@@ -24,7 +25,13 @@ inline void PrintTo(const QSize& size, std::ostream* out)
 
 namespace {
 
-class SmallWindowsTest : public StartedProgram {};
+class SmallWindowsTest : public StartedProgram {
+protected:
+    SmallWindowsTest()
+    {
+        WriteMakerSection(programFolder_.path(), "Email=info@example.com\nWeb=https://example.com\n");
+    }
+};
 
 TEST_F(SmallWindowsTest, EscOnTheProgressWindowBreaksOnlyARunningOperation)
 {

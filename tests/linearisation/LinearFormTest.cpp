@@ -1,0 +1,452 @@
+// The linearisation window as the operator meets it: opened from the Input
+// page, points typed into its grids, the approximation, OK and Cancel.
+
+#include "editor/EntryChecks.h"
+#include "linearisation/GraphForm.h"
+#include "linearisation/LinearForm.h"
+#include "model/Konverze.h"
+#include "support/EditorFixture.h"
+
+#include <QAbstractItemView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+constexpr int kQ7842L21 = 29; // customer ranges allowed
+constexpr int kFw195 = 18;
+
+const char* const kErase = "Changes were not saved. Parameters will be erased. Do you really want to close the window?";
+const char* const kSaveOffer = "Changes were not saved. Do you want to save parameters to file now?";
+const char* const kLinNotApproximated =
+    "Attention! There were changes in the table of points for linearization but approximation process was not "
+    "carried out. In this case linearization may content wrong data. We recommend doing approximation of the "
+    "linearization again. Do you want to approximate now?";
+const char* const kOutOfDisplay =
+    "Attention! Range of Y-values is out of display range! We recommend changing the display configuration or "
+    "changing linearization. Do you want to configure parameters now?";
+const char* const kNotResolved = "Cannot resolve the linearization table unless at least 2 points are entered.";
+
+class LinearFormTest : public EditorFixture {
+protected:
+    static TLinearForm& W() { return *LinearForm; }
+
+    // A configuration of input range `code` on the pages.
+    static void ShowRange(uint8_t code)
+    {
+        ShowDefault(kQ7842L21, kFw195);
+        TakeRange(code);
+        ShowRecord();
+        ASSERT_EQ(TLinearForm::SelectedRangeCode(), code);
+    }
+
+    // Types `text` into a cell through its editor and presses Enter, as the
+    // operator does (row and column count from 1, as the window names them).
+    static void Type(QTableWidget* grid, int row, int column, const QString& text)
+    {
+        QTableWidgetItem* item = grid->item(row - 1, column - 1);
+        grid->setCurrentItem(item);
+        grid->editItem(item);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(row - 1, column - 1)));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the delegate commits on Enter through a queued call
+    }
+    static QString Cell(QTableWidget* grid, int row, int column)
+    {
+        return grid->item(row - 1, column - 1)->text().trimmed();
+    }
+    static void TypePoints(QTableWidget* grid, const std::vector<std::pair<QString, QString>>& points)
+    {
+        int row = 1;
+        for (const auto& [x, y] : points) {
+            Type(grid, row, 1, x);
+            Type(grid, row, 2, y);
+            ++row;
+        }
+    }
+    // The Input page's button, with `whileOpen` run inside the window's
+    // modal loop.
+    static void Open(std::function<void()> whileOpen)
+    {
+        QTimer::singleShot(0, LinearForm, std::move(whileOpen));
+        F().LinearBtnClick(F().LinearBtn);
+    }
+    // The next graph window closes as soon as it is open.
+    static void CloseGraphWhenShown()
+    {
+        QTimer::singleShot(0, GraphForm, [] { GraphForm->reject(); });
+    }
+};
+
+TEST_F(LinearFormTest, PagesAndMenuItemsFollowTheRange)
+{
+    struct Case {
+        uint8_t code;
+        bool cj, rtd;
+    } cases[] = {{95, true, false}, {91, false, true}, {92, false, true}, {94, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ShowRange(c.code);
+        Open([] {
+            EXPECT_EQ(W().LinearPageCtrl->currentWidget(), W().LinearTab);
+            EXPECT_FALSE(W().ZacXEdt->isEnabled());
+            EXPECT_FALSE(W().KonXEdt->isEnabled());
+            W().StornoBtnClick();
+        });
+        EXPECT_EQ(W().LinearPageCtrl->isTabVisible(W().LinearPageCtrl->indexOf(W().KompenzTab)), c.cj);
+        EXPECT_EQ(W().LinearPageCtrl->isTabVisible(W().LinearPageCtrl->indexOf(W().RkoefTab)), c.rtd);
+        EXPECT_EQ(W().EdtKPMnu->isVisible(), c.cj);
+        EXPECT_EQ(W().PrepKPolnMnu->isVisible(), c.cj);
+        EXPECT_EQ(W().EntRkoefMnu->isVisible(), c.rtd);
+        EXPECT_TRUE(W().PrepLinPolnMnu->isVisible());
+    }
+}
+
+// Pick R91, type five points, approximate, close the graph window, OK.
+TEST_F(LinearFormTest, FiveTypedPointsApproximatedAreTakenBackOnOk)
+{
+    ShowRange(91);
+    ConfigRecord.Comp1Level = 900; // outside the new span
+    const int undoBefore = ConfigUndoCount;
+    MessageBoxScript boxes;
+    boxes.Answer(mrNo); // the save offer
+    Open([] {
+        TypePoints(W().LnTStrGrd, {{"0", "1"}, {"100", "201"}, {"200", "401"}, {"300", "601"}, {"400", "801"}});
+        EXPECT_EQ(LinChanged, 1);
+        EXPECT_EQ(LinTableEdited, 1);
+        CloseGraphWhenShown();
+        W().LnT2GrafPointsBtn->click();
+        EXPECT_EQ(LinTableEdited, 0);
+        W().OKBtn->click();
+    });
+    EXPECT_EQ(boxes.Texts(), QStringList{kSaveOffer});
+    for (int s = 1; s <= 8; ++s) {
+        EXPECT_NEAR(ConfigRecord.LinCoef[0][s], 1, 1e-6);
+        EXPECT_NEAR(ConfigRecord.LinCoef[1][s], 2, 1e-9);
+    }
+    EXPECT_NEAR(ConfigRecord.LinCoef[2][0], 400, 1e-9);
+    EXPECT_EQ(UnsavedChanges, 1);
+    EXPECT_TRUE(IsWithinLinYRange(ConfigRecord.Comp1Level));
+    EXPECT_TRUE(IsWithinLinYRange(ConfigRecord.Comp2Level));
+    EXPECT_EQ(ConfigUndoCount, undoBefore + 1);
+    EXPECT_EQ(PoleLnTb.Count, 5);
+}
+
+TEST_F(LinearFormTest, OkWithoutAnEditChangesNothingAndPushesNoUndo)
+{
+    ShowRange(91);
+    const TConfigRecord before = ConfigRecord;
+    MessageBoxScript none;
+    Open([] { W().OKBtn->click(); });
+    EXPECT_TRUE(ConfigRecord == before);
+    EXPECT_EQ(UnsavedChanges, 0);
+    EXPECT_EQ(ConfigUndoCount, 0);
+}
+
+TEST_F(LinearFormTest, CancelAfterAnEditAsksAndNoReturnsWithTheRowsIntact)
+{
+    ShowRange(91);
+    const TConfigRecord before = ConfigRecord;
+    MessageBoxScript boxes;
+    boxes.Answer(mrNo, [] {
+        QTimer::singleShot(0, LinearForm, [] {
+            EXPECT_EQ(Cell(W().LnTStrGrd, 1, 1), "10");
+            EXPECT_EQ(Cell(W().LnTStrGrd, 1, 2), "20");
+            QTest::keyClick(LinearForm, Qt::Key_Escape);
+        });
+    });
+    boxes.Answer(mrYes);
+    Open([] {
+        TypePoints(W().LnTStrGrd, {{"10", "20"}});
+        W().StornoBtnClick();
+    });
+    EXPECT_EQ(boxes.Texts(), (QStringList{kErase, kErase}));
+    EXPECT_TRUE(ConfigRecord == before);
+    EXPECT_EQ(UnsavedChanges, 0);
+    EXPECT_EQ(PoleLnTb.Count, 0);
+    EXPECT_EQ(Cell(W().LnTStrGrd, 1, 1), "");
+}
+
+TEST_F(LinearFormTest, OkChecksRunInOrderAndYesStops)
+{
+    ShowRange(91);
+    LinPom.RtdOffered = 1;
+    struct Case {
+        const char* name;
+        uint8_t linEdited, changed;
+        int points;
+        double startY, endY;
+        uint8_t places;
+        std::vector<int> answers;
+        QStringList texts;
+        bool accepted;
+    } cases[] = {
+        {"pending approximation, Yes runs it and stays",
+         1,
+         0,
+         0,
+         0,
+         100,
+         0,
+         {mrYes, mrOk},
+         {kLinNotApproximated, kNotResolved},
+         false},
+        {"pending approximation, No goes on", 1, 0, 0, 0, 100, 0, {mrNo}, {kLinNotApproximated}, true},
+        {"exactly the display limit passes", 0, 0, 0, -9999.5, 9999.5, 0, {}, {}, true},
+        {"just above it warns, Yes stays", 0, 0, 0, 0, 9999.6, 0, {mrYes}, {kOutOfDisplay}, false},
+        {"two decimal places, limit 99.995", 0, 0, 0, 0, 99.996, 2, {mrNo}, {kOutOfDisplay}, true},
+        {"a falling span counts from its smaller end", 0, 0, 0, 150, 0, 2, {mrNo}, {kOutOfDisplay}, true},
+        {"changes with points offer the save", 0, 1, 3, 0, 100, 0, {mrNo}, {kSaveOffer}, true},
+        {"changes without points close", 0, 1, 0, 0, 100, 0, {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinTableEdited = c.linEdited;
+        LinChanged = c.changed;
+        CjTableEdited = RtdConstEdited = 0;
+        PoleLnTb.Count = c.points;
+        PoleKPoln.Count = 0;
+        LinPom.LinCoef[1][0] = c.startY;
+        LinPom.LinCoef[0][0] = c.endY;
+        LinPom.Flags = c.places;
+        MessageBoxScript boxes;
+        for (int answer : c.answers)
+            boxes.Answer(answer);
+        W().setResult(0);
+        W().OKBtnClick();
+        EXPECT_EQ(boxes.Texts(), c.texts);
+        EXPECT_EQ(W().result() == QDialog::Accepted, c.accepted);
+    }
+}
+
+TEST_F(LinearFormTest, CombosMarkAChangeOnlyForAnotherItem)
+{
+    ShowRange(91);
+    LinPom.Flags = 0x80 | 3; // shown as two places
+    W().LinPom2LnTTab(false);
+    EXPECT_EQ(W().UsrLinDesPntCB->currentIndex(), 2);
+    for (QComboBox* combo : {W().JednCB, W().UsrLinDesPntCB, W().KPJednCB}) {
+        SCOPED_TRACE(combo->objectName().toStdString());
+        LinChanged = 0;
+        emit combo->activated(combo->currentIndex());
+        EXPECT_EQ(LinChanged, 0);
+        const int other = combo->currentIndex() == 1 ? 0 : 1;
+        combo->setCurrentIndex(other);
+        emit combo->activated(other);
+        EXPECT_EQ(LinChanged, 1);
+        EXPECT_EQ(Tag(combo), other);
+    }
+    // One place: scale 10, the other Flags bits kept.
+    EXPECT_EQ(LinPom.Flags, 0x81);
+    EXPECT_EQ(LinPom.DisplayScale, 10.0);
+    W().UsrLinDesPntCB->setCurrentIndex(2);
+    emit W().UsrLinDesPntCB->activated(2);
+    EXPECT_EQ(LinPom.Flags, 0x82);
+    EXPECT_EQ(LinPom.DisplayScale, 100.0);
+}
+
+TEST_F(LinearFormTest, DefaultEmptiesBothTablesWithoutAQuestionOrAFlag)
+{
+    ShowRange(95);
+    PoleLnTb.Count = 3;
+    PoleKPoln.Count = 3;
+    W().PoleLnTb2StrGrd();
+    LinPom.UnitCode = 5;
+    MessageBoxScript none;
+    W().SetDefaultKPMnu->trigger();
+    EXPECT_EQ(PoleLnTb.Count, 0);
+    EXPECT_EQ(PoleKPoln.Count, 0);
+    EXPECT_EQ(Cell(W().LnTStrGrd, 1, 1), "");
+    EXPECT_EQ(LinPom.UnitCode, 0);
+    EXPECT_EQ(LinChanged, 0);
+}
+
+TEST_F(LinearFormTest, LinearisationGridParse)
+{
+    ShowRange(91);
+    W().show();
+    QTableWidget* g = W().LnTStrGrd;
+    const double spanEnd = ToDisplayUnitsOfRange(TLinearForm::SelectedRangeIndex(), StdTableEndX(91));
+    // Rows 1, 3 and 7, one with a comma, one without Y, a Y without X.
+    Type(g, 1, 1, "300");
+    Type(g, 1, 2, "12,5");
+    Type(g, 3, 1, "100");
+    Type(g, 5, 2, "77");
+    Type(g, 7, 1, "200");
+    Type(g, 7, 2, "3");
+    ASSERT_EQ(Tag(g), 1);
+    EXPECT_FALSE(W().StrGrd2PoleLnTb());
+    ASSERT_EQ(PoleLnTb.Count, 3);
+    EXPECT_EQ(PoleLnTb.X[0], 100);
+    EXPECT_EQ(PoleLnTb.Y[0], 0);
+    EXPECT_EQ(PoleLnTb.X[2], 300);
+    EXPECT_EQ(PoleLnTb.Y[2], 12.5);
+    // Up to 4 points: the factory X span; the Y span with its 1 % margin.
+    EXPECT_EQ(LinPom.LinCoef[2][0], StdTableEndX(91));
+    EXPECT_NEAR(LinPom.LinCoef[1][0], -0.125, 1e-12);
+    EXPECT_NEAR(LinPom.LinCoef[0][0], 12.625, 1e-12);
+    EXPECT_EQ(Tag(g), 0);
+
+    W().PoleLnTb2StrGrd();
+    Type(g, 4, 1, QString::number(spanEnd, 'g', 17));
+    EXPECT_FALSE(W().StrGrd2PoleLnTb());
+    Type(g, 2, 1, QString::number(spanEnd * 1.001, 'g', 17));
+    MessageBoxScript boxes;
+    boxes.Answer(mrOk);
+    EXPECT_TRUE(W().StrGrd2PoleLnTb());
+    EXPECT_EQ(boxes.Texts(), QStringList{"Incorrect format of the value in row n.2 and column n.1, please correct."});
+    EXPECT_EQ(PoleLnTb.Count, 0);
+    EXPECT_EQ(Tag(g), 1);
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(Cell(g, 2, 1), QString::number(spanEnd * 1.001, 'g', 17));
+}
+
+TEST_F(LinearFormTest, LeavingTheLinearisationGridRewritesItSorted)
+{
+    ShowRange(91);
+    W().show();
+    W().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
+    QTableWidget* g = W().LnTStrGrd;
+    g->setFocus();
+    Type(g, 1, 1, "300");
+    Type(g, 3, 1, "100");
+    ASSERT_EQ(Tag(g), 1);
+    W().UsrLinDesPntCB->setFocus();
+    EXPECT_EQ(Tag(g), 0);
+    EXPECT_EQ(Cell(g, 1, 1), "100");
+    EXPECT_EQ(Cell(g, 2, 1), "300");
+    EXPECT_EQ(Cell(g, 3, 1), "");
+}
+
+TEST_F(LinearFormTest, ColdJunctionGridInDegreesAndOhm)
+{
+    ShowRange(95);
+    W().show();
+    QTableWidget* g = W().KPStrGrd;
+    W().LinPom2KPTab(false);
+    // A typed -55 degC shows as -55 and parses again.
+    Type(g, 1, 1, "-55");
+    Type(g, 1, 2, "2.5");
+    Type(g, 2, 1, "155");
+    ASSERT_FALSE(W().StrGrd2PoleKPoln());
+    EXPECT_EQ(PoleKPoln.Y[0], 0.0025);
+    W().PoleKPoln2StrGrd();
+    EXPECT_EQ(Cell(g, 1, 1), "-55");
+    EXPECT_EQ(Cell(g, 1, 2), "2.5");
+    SetTag(g, 1);
+    EXPECT_FALSE(W().StrGrd2PoleKPoln());
+
+    struct Case {
+        int unit;
+        const char* x;
+        const char* text;
+    } cases[] = {
+        {0, "-55.1", "Value in row n.3 and column n.1 is out of range < -55, 155 > \u00B0C, please correct."},
+        {1, "783.25", "Value in row n.3 and column n.1 is out of range < 783.2553, 1591.9122 > Ohm, please correct."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        LinPom.CjXUnit = uint8_t(c.unit);
+        W().ClearBodyKPolnMnuClick(nullptr);
+        Type(g, 3, 1, c.x);
+        MessageBoxScript boxes;
+        boxes.Answer(mrOk);
+        EXPECT_TRUE(W().StrGrd2PoleKPoln());
+        EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8(c.text)});
+    }
+}
+
+TEST_F(LinearFormTest, RefusedColdJunctionRowsSurviveAPageAndAUnitChange)
+{
+    ShowRange(95);
+    W().show();
+    QTableWidget* g = W().KPStrGrd;
+    W().LinPom2KPTab(false);
+    Type(g, 1, 1, "20");
+    Type(g, 2, 1, "-60");
+    {
+        MessageBoxScript boxes;
+        boxes.Answer(mrOk);
+        EXPECT_TRUE(W().StrGrd2PoleKPoln());
+    }
+    W().EdtLnTMnu->trigger();
+    W().EdtKPMnu->trigger();
+    EXPECT_EQ(Cell(g, 2, 1), "-60");
+    // The unit change parses in the old unit first; refused, it is undone.
+    MessageBoxScript boxes;
+    boxes.Answer(mrOk);
+    W().KPJednCB->setCurrentIndex(1);
+    emit W().KPJednCB->activated(1);
+    EXPECT_EQ(boxes.Texts().size(), 1);
+    EXPECT_EQ(W().KPJednCB->currentIndex(), 0);
+    EXPECT_EQ(LinPom.CjXUnit, 0);
+    EXPECT_EQ(Cell(g, 1, 1), "20");
+    EXPECT_EQ(Cell(g, 2, 1), "-60");
+}
+
+// 4 typed points and 1 added at X 50 .. 250 on y = 2x + 1: the extent is
+// the table's and OK asks for the approximation.
+TEST_F(LinearFormTest, AnAddedPointMarksTheTableAndTheFitSpansIt)
+{
+    ShowRange(91);
+    W().show();
+    TypePoints(W().LnTStrGrd, {{"50", "101"}, {"100", "201"}, {"150", "301"}, {"200", "401"}});
+    ASSERT_FALSE(W().StrGrd2PoleLnTb());
+    LinChanged = LinTableEdited = 0;
+    ClickX = 250;
+    ClickY = 501;
+    W().AddPointPMnuClick();
+    EXPECT_EQ(LinChanged, 1);
+    EXPECT_EQ(LinTableEdited, 1);
+    EXPECT_EQ(PoleLnTb.Count, 5);
+    EXPECT_NEAR(LinPom.LinCoef[3][0], 50, 1e-9);
+    EXPECT_NEAR(LinPom.LinCoef[2][0], 250, 1e-9);
+    CloseGraphWhenShown();
+    W().PrepLinPolnMnuClick();
+    for (int s = 1; s <= 8; ++s) {
+        EXPECT_NEAR(LinPom.LinCoef[0][s], 1, 1e-6);
+        EXPECT_NEAR(LinPom.LinCoef[1][s], 2, 1e-9);
+        EXPECT_NEAR(LinPom.LinCoef[2][s], 0, 1e-9);
+    }
+    EXPECT_NEAR(LinPom.LinCoef[1][0], 97.0505, 1e-9);
+    EXPECT_NEAR(LinPom.LinCoef[0][0], 504.9995, 1e-9);
+}
+
+TEST_F(LinearFormTest, ClearTableButtonAsksAndTheMenuItemDoesNot)
+{
+    ShowRange(91);
+    PoleLnTb.Count = 2;
+    {
+        MessageBoxScript boxes;
+        boxes.Answer(mrNo);
+        W().ClearBodyLnTBtn->click();
+        EXPECT_EQ(boxes.Texts(), QStringList{"Do you really want to clear the table of linearization points?"});
+        EXPECT_EQ(PoleLnTb.Count, 2);
+    }
+    MessageBoxScript none;
+    W().ClearBodyLinMnu->trigger();
+    EXPECT_EQ(PoleLnTb.Count, 0);
+}
+
+TEST_F(LinearFormTest, ARangeChangeEmptiesTheGridsAndPlots)
+{
+    ShowRange(91);
+    PoleLnTb.Count = 1;
+    PoleLnTb.X[0] = 100;
+    W().PoleLnTb2StrGrd();
+    ASSERT_EQ(W().Lin_XYLine->Count(), 1);
+    MessageBoxScript boxes;
+    boxes.Answer(mrOk);
+    F().ZaklRozsahCB->setCurrentIndex(F().ZaklRozsahCB->findText(" R92 ", Qt::MatchContains));
+    F().ZaklRozsahCBChange(F().ZaklRozsahCB);
+    EXPECT_EQ(PoleLnTb.Count, 0);
+    EXPECT_EQ(Cell(W().LnTStrGrd, 1, 1), "");
+    EXPECT_EQ(W().Lin_XYLine->Count(), 0);
+}
+
+} // namespace
