@@ -212,12 +212,12 @@ TLinearForm::TLinearForm(QWidget* parent) : QDialog(parent)
     // Start and End of the extent are shown only; they are never enabled,
     // so they leave nothing to check.
     for (QLineEdit* edit : {ZacXEdt, KonXEdt, ZacYEdt, KonYEdt})
-        TEntryFilter::Instance().Register(edit,
-                                          [edit] {
-                                              edit->setText(edit->text().trimmed());
-                                              EditOldText = edit->text();
-                                          },
-                                          {});
+        TEntryFilter::Instance().Register(edit, [this, edit] { OrizniEdit(edit); }, {});
+    for (int e = 0; e < RtdEntryCount; ++e) {
+        QLineEdit* edit = RtdEdit(TRtdEntry(e));
+        TEntryFilter::Instance().Register(
+            edit, [this, edit] { OrizniEdit(edit); }, [this, edit] { return UpravEdit(edit); });
+    }
 
     connect(LoadLnMnu, &QAction::triggered, this, &TLinearForm::LoadLnMnuClick);
     connect(SaveLnMnu, &QAction::triggered, this, &TLinearForm::SaveLnMnuClick);
@@ -243,6 +243,10 @@ TLinearForm::TLinearForm(QWidget* parent) : QDialog(parent)
     connect(KP2GrafPointsBtn, &QPushButton::clicked, this, &TLinearForm::PrepKPolnMnuClick);
     connect(ClearBodyLnTBtn, &QPushButton::clicked, this, [this] { ClearBodyLinMnuClick(ClearBodyLnTBtn); });
     connect(ClrTabKPolnBtn, &QPushButton::clicked, this, [this] { ClearBodyKPolnMnuClick(ClrTabKPolnBtn); });
+    connect(Rtd1BKlbR0RBtn, &QRadioButton::clicked, this, &TLinearForm::Rtd1BKlbR0RBtnClick);
+    connect(Rtd1BKlbRtRBtn, &QRadioButton::clicked, this, &TLinearForm::Rtd1BKlbR0RBtnClick);
+    connect(Rtpol_NormaBtn, &QPushButton::clicked, this, &TLinearForm::Rtpol_NormaBtnClick);
+    connect(RtdKoefVypocMnu, &QPushButton::clicked, this, &TLinearForm::RtdKoefVypocMnuClick);
     connect(OKBtn, &QPushButton::clicked, this, &TLinearForm::OKBtnClick);
     connect(StornoBtn, &QPushButton::clicked, this, &TLinearForm::StornoBtnClick);
     connect(LinearPageCtrl, &TPageControl::UserChanged, this, &TLinearForm::LinearPageCtrlChange);
@@ -278,6 +282,12 @@ uint8_t SelectedLinXUnit()
 }
 
 } // namespace
+
+void TLinearForm::CommitOpenEditors()
+{
+    CommitEditor(LnTStrGrd);
+    CommitEditor(KPStrGrd);
+}
 
 void TLinearForm::InitControls()
 {
@@ -529,24 +539,32 @@ void TLinearForm::ZobrKPolnMnuClick()
     ShowStoredCurve(KompenzTab, txCjGraphCaption);
 }
 
+bool TLinearForm::ApproximatePending()
+{
+    auto yes = [](int text) { return ShowMessageBox(TMsgKind::Warning, ProgramText(text), mbYes | mbNo) == mrYes; };
+    if (LinTableEdited && yes(txLinNotApproximated)) {
+        ShowPage(LinearTab);
+        PrepLinPolnMnuClick();
+        return true;
+    }
+    if (CjTableEdited && LinPom.CjOffered && yes(txCjNotApproximated)) {
+        ShowPage(KompenzTab);
+        PrepKPolnMnuClick();
+        return true;
+    }
+    if (RtdConstEdited && yes(txRtdNotApproximated)) {
+        ShowPage(LinearTab);
+        RtdKoefVypocMnuClick();
+        return true;
+    }
+    return false;
+}
+
 void TLinearForm::OKBtnClick()
 {
     auto yes = [](TMsgKind kind, int text) { return ShowMessageBox(kind, ProgramText(text), mbYes | mbNo) == mrYes; };
-    if (LinTableEdited && yes(TMsgKind::Warning, txLinNotApproximated)) {
-        ShowPage(LinearTab);
-        PrepLinPolnMnuClick();
+    if (ApproximatePending())
         return;
-    }
-    if (CjTableEdited && LinPom.CjOffered && yes(TMsgKind::Warning, txCjNotApproximated)) {
-        ShowPage(KompenzTab);
-        PrepKPolnMnuClick();
-        return;
-    }
-    if (RtdConstEdited && yes(TMsgKind::Warning, txRtdNotApproximated)) {
-        ShowPage(LinearTab);
-        RtdKoefVypocMnuClick();
-        return;
-    }
     // A falling table stores Start of Y above End of Y; the smaller one is
     // the lower bound.
     const int places = LinPom.Flags & 0x03;
@@ -567,10 +585,6 @@ void TLinearForm::StornoBtnClick()
     reject();
 }
 
-void TLinearForm::LinPom2RtdCoeff() {}
-void TLinearForm::RtdKoefVypocMnuClick() {}
-void TLinearForm::SaveLnMnuClick() {}
-void TLinearForm::LoadLnMnuClick() {}
 void TLinearForm::PrnSetMnuClick() {}
 void TLinearForm::PrnLnTMnuClick() {}
 

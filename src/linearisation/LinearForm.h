@@ -13,6 +13,7 @@
 #include "ui_LinearForm.h"
 
 #include "linearisation/ColdJunctionFit.h"
+#include "linearisation/RtdCharacteristic.h"
 #include "linearisation/SegmentFit.h"
 
 #include <QDialog>
@@ -98,14 +99,32 @@ public:
     void ZobrKPolnMnuClick();
     void OKBtnClick();
     void StornoBtnClick();
-    // The sensor-specific page, the linearisation file and its printout
-    // come with their own windows' work; until then these do nothing.
-    void LinPom2RtdCoeff();
-    void RtdKoefVypocMnuClick();
-    void SaveLnMnuClick();
-    void LoadLnMnuClick();
+    // The printout comes with its own work; until then these do nothing.
     void PrnSetMnuClick();
     void PrnLnTMnuClick();
+
+    // ---- Sensor-specific page -------------------------------------------------
+    void LinPom2RtdCoeff();
+    // True on error (its message shown, the focus on a bad entry).
+    bool RtdCoeff2LinPom();
+    void Rtd1BKlbR0RBtnClick();
+    void Rtpol_NormaBtnClick();
+    void RtdKoefVypocMnuClick();
+    // The page's seven edits, by entry.
+    QLineEdit* RtdEdit(TRtdEntry entry) const;
+    // Enter and exit of the window's edits: the enter trims the text and
+    // keeps it in EditOldText; the exit of a sensor-specific edit puts one
+    // blank before it and marks a changed text.
+    void OrizniEdit(QLineEdit* edit);
+    bool UpravEdit(QLineEdit* edit);
+
+    // ---- Linearisation files --------------------------------------------------
+    // True on failure, with the message in `name`; an empty name asks for a
+    // file.
+    bool File2Lin(QString& name);
+    bool Lin2File(QString& name);
+    void SaveLnMnuClick();
+    void LoadLnMnuClick();
 
     // ---- Point grids --------------------------------------------------------
     bool StrGrd2PoleLnTb();
@@ -136,6 +155,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The pending-approximation questions of OK and Save: true when the
+    // operator chose to approximate now (and that ran).
+    bool ApproximatePending();
+    // Puts what an open cell editor of either grid holds into its cell.
+    void CommitOpenEditors();
+    // A number the program wrote into a sensor-specific edit, with the full
+    // value behind its shorter text.
+    struct TRtdShown {
+        QString Text;
+        double Value = 0;
+    };
+    TRtdShown RtdShown[RtdEntryCount];
+    void ShowRtdValue(TRtdEntry entry, double value, int significantDigits);
     void ShowPage(QWidget* page);
     void ShowGraphModal();
     void ShowStoredCurve(QWidget* page, int caption);

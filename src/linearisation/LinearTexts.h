@@ -17,4 +17,13 @@ enum TLinearText : int {
     txEraseLinParameters = 64913,
     txLinGraphCaption = 64914,
     txCjGraphCaption = 64915,
+    txLinLoadCancelled = 64941,
+    txLinSaveCancelled = 64942,
+    txLinOverwrite = 64943, // %1 the file
+    txLinLoadingCaption = 64944,
+    txLinSavingCaption = 64945,
+    txLinSaved = 64946,
+    txLinSaveLinTableWrong = 64947,
+    txLinSaveCjTableWrong = 64948,
+    txLinSaveRtdWrong = 64949,
 };

@@ -2,6 +2,7 @@
 // writes: the record window, the log file and the graph's series.
 
 #include "model/Definice.h"
+#include "monitoring/MonGraphForm.h"
 #include "monitoring/MonitorLog.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
@@ -79,5 +80,6 @@ void TMainForm::CloseMonitorLog()
 
 void TMainForm::MonitorSeriesChanged()
 {
-    // The graph window draws the series; it is not built yet.
+    if (MonGraphForm)
+        MonGraphForm->ShowSeries(MonitorSeries);
 }

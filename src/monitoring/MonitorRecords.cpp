@@ -72,12 +72,11 @@ QString MonErrKod2Ret(int resultCode)
 
 QStringList MonLayoutHeaders()
 {
-    return {
-        QStringLiteral("Date[yymmdd]  Time[hhmmss]  PV  St_Mess_1  Error  St_Mess_2"),
-        QStringLiteral("DateTime[mmddhhmmss]  PV  St_Mess_1  Error  St_Mess_2"),
-        QStringLiteral("DateTime[float]  PV  St_Mess_1  Error  St_Mess_2"),
-        QStringLiteral("Time[hhmmss] DateTime[float]  PV  St_Mess_1  Error  St_Mess_2"),
-    };
+    // Program texts 65075 .. 65078, as the parameters dialog lists them.
+    QStringList headers;
+    for (int id = 65075; id <= 65078; ++id)
+        headers << ProgramText(id);
+    return headers;
 }
 
 QString MonRecordHead(const TMonStamp& s, double pv, int pvResult, const TMonitorParams& params)

@@ -2,7 +2,8 @@
 // The lines that monitoring writes into its record window and log file:
 // start, identification, range and header, the record of each cycle, end,
 // and the lines of a failed identification. The texts are the log's fixed
-// format (tools read these files), so they are not translated.
+// format (tools read these files), so they are not translated; only the
+// header line is the text of the layout as the parameters dialog lists it.
 //
 // Numbers: the PV takes the separator chosen in the monitoring parameters;
 // the date-time number of layouts 2 and 3 and the range line take the

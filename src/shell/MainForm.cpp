@@ -7,6 +7,7 @@
 #include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/ModelTables.h"
+#include "monitoring/MonParForm.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
@@ -63,6 +64,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     InitPageCommands();
     InitPrinting();
     InitMonitoring();
+    InitMonitoringWindows();
     InitDiagnostics();
     InitColdJunction();
     InitLinearisation();
@@ -219,6 +221,8 @@ void TMainForm::ReInitMonitoringWindows()
 {
     PlaceMonitoringGraph();
     ReadMonitorParams();
+    // The lists of the parameters dialog, then MonitorParams into it.
+    MonParForm->ReInit();
 }
 
 void TMainForm::OptionsMnuClick(QObject*)

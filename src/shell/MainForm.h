@@ -205,6 +205,14 @@ public:
         uint8_t SavedAddress = 0;   // the options dialog's address at start
     } Monitor;
 
+    // ---- Monitoring windows (monitoring/MainForm_monwindows.cpp) ------------
+    // "View Graph" shows the graph window, not modal; "Parameters" the
+    // parameters dialog, modal. (Their menu items click the buttons, which
+    // act only while enabled.)
+    void InitMonitoringWindows();
+    void MonGraphBtnClick(QObject* sender);
+    void MonParBtnClick(QObject* sender);
+
     // ---- Working time, PV reading and output test
     // (monitoring/MainForm_diagnostics.cpp) ----------------------------------
     void InitDiagnostics(); // step routines, buttons, menu items, entry fields

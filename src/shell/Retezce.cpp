@@ -100,6 +100,16 @@ const std::vector<TBuiltInText>& BuiltInTexts()
                                "window?")},
         {64914, QStringLiteral("Linearization Graph")},
         {64915, QStringLiteral("Cold Junction Compensation Graph")},
+        {64941, QStringLiteral("Data was not loaded, cancelled by user.")},
+        {64942, QStringLiteral("Data were not saved, cancelled by user.")},
+        {64943, QStringLiteral("File: '%1' already exists, do you want to overwrite it?")},
+        {64944, QStringLiteral(" Loading Data from File")},
+        {64945, QStringLiteral(" Saving Data to File")},
+        {64946, QStringLiteral("Data was saved without any errors.")},
+        {64947, QStringLiteral("Cannot save data unless errors are in table of the points for the linearization.")},
+        {64948, QStringLiteral("Cannot save data unless errors are in table of the points for the cold junction "
+                               "compensation.")},
+        {64949, QStringLiteral("Cannot save data unless errors are in 'Sensor-Specific Characterization' section.")},
         {64960, QStringLiteral("Input range was changed, check configuration.")},
         {64961, QStringLiteral("You want to disable custom linearization now. It will be set default linearization "
                                "and eventual custom linearization will be erased. Do you want to continue?")},
@@ -158,6 +168,12 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65060, QStringLiteral("Read")},
         {65061, QStringLiteral("Stop")},
         {65062, QStringLiteral("Use")},
+        // The record layouts of the monitoring parameters, each the header
+        // line of its log.
+        {65075, QStringLiteral("Date[yymmdd]  Time[hhmmss]  PV  St_Mess_1  Error  St_Mess_2")},
+        {65076, QStringLiteral("DateTime[mmddhhmmss]  PV  St_Mess_1  Error  St_Mess_2")},
+        {65077, QStringLiteral("DateTime[float]  PV  St_Mess_1  Error  St_Mess_2")},
+        {65078, QStringLiteral("Time[hhmmss] DateTime[float]  PV  St_Mess_1  Error  St_Mess_2")},
         // Cold-junction temperature of the Tools page.
         {65090, QStringLiteral("Cold junction temperature cannot be read; the connected transmitter is not "
                                "configured for thermocouple measuring.")},
@@ -174,6 +190,9 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65125, QStringLiteral(" Transmitter Communication Parameters Setup ")},
         {65126, QStringLiteral(" Limit comparator 1 switching polarity. ")},
         {65127, QStringLiteral(" Limit comparator 2 switching polarity. ")},
+        // The monitoring graph.
+        {65140, QStringLiteral("Do you really want to erase the graph?")},
+        // Hints of the main window and the about box.
         {65147, QStringLiteral(" View Window About Application ")},
         {65148, QStringLiteral(" Send e-mail to %1 ")},
         {65149, QStringLiteral(" Connect to web server %1 ")},

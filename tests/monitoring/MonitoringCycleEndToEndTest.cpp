@@ -5,6 +5,7 @@
 #include "SimDevice.h"
 #include "model/Definice.h"
 #include "model/ModelTables.h"
+#include "monitoring/MonGraphForm.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/Cp1250.h"
@@ -505,6 +506,27 @@ TEST_F(MonitoringCycle, StartDoesNotTakeOverAnotherOperationWaitingBetweenItsRea
     EXPECT_EQ(MonitorActive, 0);
     EXPECT_EQ(ProcessRecord.Process, prReadPV);
     EXPECT_TRUE(Memo().isEmpty());
+}
+
+TEST_F(MonitoringCycle, ViewGraphDuringARunDrawsEveryPointAsItComes)
+{
+    Start();
+    MessageBoxScript boxes;
+    MainForm->MonStartMnu->trigger();
+    VirtualTime::Advance(1900);
+    RunCycles(3);
+    MainForm->MonGrafMnu->trigger(); // usable while monitoring runs
+    ASSERT_TRUE(MonGraphForm->isVisible());
+    EXPECT_EQ(MonGraphForm->Monitor_XYLine->Count(), 3);
+    RunCycles(1);
+    const TMonitorSeries& series = MainForm->MonitorSeries;
+    ASSERT_EQ(MonGraphForm->Monitor_XYLine->Count(), 4);
+    EXPECT_EQ(MonGraphForm->Monitor_XYLine->XValue(3), series.Points()[3].x());
+    EXPECT_EQ(MonGraphForm->MonitorPlot->LeftAxis.Min(), series.AxisMin());
+    EXPECT_EQ(MonGraphForm->MonitorPlot->LeftAxis.Max(), series.AxisMax());
+    EXPECT_EQ(Tag(MonGraphForm->MYcoorM), 32);
+    boxes.Answer(mrYes);
+    MainForm->MonStopBtn->click();
 }
 
 } // namespace

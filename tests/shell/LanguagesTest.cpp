@@ -7,6 +7,7 @@
 #include "monitoring/MonGraphForm.h"
 #include "monitoring/MonParForm.h"
 #include "platform/Controls.h"
+#include "platform/FilenameEdit.h"
 #include "platform/ProgramPath.h"
 #include "platform/RadioGroup.h"
 #include "shell/AdresaForm.h"
@@ -58,7 +59,7 @@ const QByteArray kGerman =
     "[TADRESAFORM]\nCaption=Adresse\n"
     "[TPODPISFORM]\nCaption=Unterschrift\nOKBtn.Caption=Gut\nPoznamkaLbl.Caption=Notiz\\nzweite\n"
     "[TMONGRAPHFORM]\nCaption=Monitorgraph\n"
-    "[TMONPARFORM]\nCaption=Monitorparameter\n"
+    "[TMONPARFORM]\nCaption=Monitorparameter\nMonLogFileEdt.Filter=Alle Dateien (*)\n"
     "[TSETTINGSFORM]\n"
     "Caption=\" Optionen\"\n"
     "AdvComParCBx.Caption=Experten\n"
@@ -88,6 +89,7 @@ QStringList WindowTexts()
             PodpisForm->PoznamkaLbl->text(),
             MonGraphForm->windowTitle(),
             MonParForm->windowTitle(),
+            MonParForm->MonLogFileEdt->filter(),
             SettingsForm->windowTitle(),
             SettingsForm->AdvComParCBx->text(),
             SettingsForm->BaudRateRG->items().value(0),
@@ -113,6 +115,7 @@ const QStringList kGermanTexts = {
     "Notiz\nzweite",
     "Monitorgraph",
     "Monitorparameter",
+    "Alle Dateien (*)",
     " Optionen",
     "Experten",
     " 600 Bd",
@@ -176,33 +179,21 @@ protected:
     QTemporaryDir folder_;
 };
 
-// A control with a browse filter, as the log-file edit has.
-class TFilterEdit : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(QString filter MEMBER filter)
-public:
-    QString filter = "Log files (*.log);;All files (*)";
-};
-
 } // namespace
 
 TEST_F(LanguagesTest, AWindowsTextsStopAtTheWindowsItHolds)
 {
-    Write("Tavro02.DE", "[TTESTFORM]\nLogEdt.Filter=Protokolle (*.log)\nNoteLbl.Caption=Notiz\n");
+    Write("Tavro02.DE", "[TTESTFORM]\nNoteLbl.Caption=Notiz\n");
     ASSERT_TRUE(LoadLanguageModule(folder_.filePath("Tavro02.DE")));
     QDialog window;
-    auto* edit = new TFilterEdit;
-    edit->setParent(&window);
-    edit->setObjectName("LogEdt");
-    auto* inner = new QDialog(&window); // a window of its own, with its own section
-    auto* label = new QLabel("Note", inner);
+    auto* label = new QLabel("Note", &window);
     label->setObjectName("NoteLbl");
+    auto* inner = new QDialog(&window); // a window of its own, with its own section
+    auto* innerLabel = new QLabel("Note", inner);
+    innerLabel->setObjectName("NoteLbl");
     ReloadFormTexts(&window, "TTestForm");
-    EXPECT_EQ(edit->filter, "Protokolle (*.log)");
-    EXPECT_EQ(label->text(), "Note");
-    InstallLanguageModule(nullptr);
-    ReloadFormTexts(&window, "TTestForm");
-    EXPECT_EQ(edit->filter, "Log files (*.log);;All files (*)");
+    EXPECT_EQ(label->text(), "Notiz");
+    EXPECT_EQ(innerLabel->text(), "Note");
 }
 
 TEST_F(LanguagesTest, TheListOffersTheModulesInTheProgramFolder)
@@ -272,8 +263,8 @@ TEST_F(LanguagesTest, SwitchingGivesEveryTextTheNewModulesOrTheWindowsOwn)
     ASSERT_TRUE(LoadLanguageModule(folder_.filePath("Tavro02.SKY")));
     ReloadForms();
     QStringList slovak = english;
-    slovak[0] = QString::fromUtf8("&Súbor");
-    slovak[17] = "Experti";
+    slovak[kGermanTexts.indexOf("&Datei")] = QString::fromUtf8("&Súbor");
+    slovak[kGermanTexts.indexOf("Experten")] = "Experti";
     EXPECT_EQ(WindowTexts(), slovak);
 
     InstallLanguageModule(nullptr);
@@ -314,5 +305,3 @@ TEST_F(LanguagesTest, TheChosenLanguageIsStoredAtOnceAndUsedFromTheNextStart)
     EXPECT_EQ(SettingsForm->LanguageCmBox->currentIndex(), 1);
     EXPECT_EQ(Tag(SettingsForm->LanguageCmBox), 1);
 }
-
-#include "LanguagesTest.moc"
