@@ -4,26 +4,34 @@
 #include "editor/EntryFilter.h"
 #include "editor/ProgramChange.h"
 #include "linearisation/GraphForm.h"
+#include "linearisation/LinReport.h"
 #include "linearisation/LinearTexts.h"
 #include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
 #include "model/LinTabulky.h"
 #include "model/ModelTables.h"
+#include "platform/Clock.h"
 #include "platform/Controls.h"
+#include "platform/Help.h"
 #include "platform/MessageBox.h"
+#include "platform/PrintDialogs.h"
 #include "platform/XYPlot.h"
 #include "shell/MainForm.h"
+#include "shell/Printing.h"
 #include "shell/Retezce.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPrinter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -31,16 +39,7 @@ TLinearForm* LinearForm = nullptr;
 double ClickX = 0;
 double ClickY = 0;
 
-void ShowHelpContext(int context)
-{
-    // The program's help viewer is not there yet; this is where the window
-    // will reach it.
-    (void)context;
-}
-
 namespace {
-
-const char* const kHelpContext = "helpContext";
 
 // Reports the edit start (the text the cell had when its editor opened) and
 // every change the operator types into the editor.
@@ -109,11 +108,6 @@ void SortByX(Table& table)
     }
 }
 
-void SetHelp(QObject* object, int context)
-{
-    object->setProperty(kHelpContext, context);
-}
-
 QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& title)
 {
     QMenu* menu = bar->addMenu(title);
@@ -134,7 +128,7 @@ TLinearForm::TLinearForm(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    SetHelp(this, hcLinearisation);
+    SetHelpContext(this, hcLinearisation);
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -177,14 +171,12 @@ TLinearForm::TLinearForm(QWidget* parent) : QDialog(parent)
     AddPointPMnu = AddItem(LinPopupMnu, "AddPointPMnu", QStringLiteral("Add Coordinates to the Table"));
     ClipBrdCopyPMnu = AddItem(LinPopupMnu, "ClipBrdCopyPMnu", QStringLiteral("Copy Graph to the Clipboard"));
 
-    SetHelp(PrepocitatMnu, hcLinearisation);
-    SetHelp(LinPopupMnu, hcLinearisation);
-    SetHelp(ZobrazitgrafMnu, hcGraph);
-    SetHelp(FileMnu, hcLinearisationFile);
-    SetHelp(UpravyMnu, hcLinearisationFile);
-    SetHelp(HelpMnu, 900);
-    for (QMenu* menu : {FileMnu, UpravyMnu, PrepocitatMnu, ZobrazitgrafMnu, HelpMnu, LinPopupMnu})
-        menu->installEventFilter(this);
+    SetHelpContext(PrepocitatMnu, hcLinearisation);
+    SetHelpContext(LinPopupMnu, hcLinearisation);
+    SetHelpContext(ZobrazitgrafMnu, hcGraph);
+    SetHelpContext(FileMnu, hcLinearisationFile);
+    SetHelpContext(UpravyMnu, hcLinearisationFile);
+    SetHelpContext(HelpMnu, 900);
 
     for (Tsp_XYPlot* plot : {Lin_XYPlot, KPoln_XYPlot}) {
         auto* line = new Tsp_XYLine(plot);
@@ -234,8 +226,8 @@ TLinearForm::TLinearForm(QWidget* parent) : QDialog(parent)
     connect(PrepKPolnMnu, &QAction::triggered, this, &TLinearForm::PrepKPolnMnuClick);
     connect(ZobrLinPolnMnu, &QAction::triggered, this, &TLinearForm::ZobrLinPolnMnuClick);
     connect(ZobrKPolnMnu, &QAction::triggered, this, &TLinearForm::ZobrKPolnMnuClick);
-    connect(HelpContMnu, &QAction::triggered, this, [] { ShowHelpContext(hcHelpContents); });
-    connect(HelpIdxMnu, &QAction::triggered, this, [] { ShowHelpContext(hcHelpIndex); });
+    connect(HelpContMnu, &QAction::triggered, this, [this] { ShowHelpContents(this); });
+    connect(HelpIdxMnu, &QAction::triggered, this, [this] { ShowHelpIndex(this); });
     connect(AddPointPMnu, &QAction::triggered, this, &TLinearForm::AddPointPMnuClick);
     connect(ClipBrdCopyPMnu, &QAction::triggered, this, &TLinearForm::ClipBrdCopyPMnuClick);
 
@@ -457,17 +449,42 @@ void TLinearForm::Default2LinPom(bool reset)
 
 // ---- Commands ----------------------------------------------------------------
 
+namespace {
+
+template <typename Fit>
+void FitErrorsToGraph(const Fit& fit)
+{
+    for (const QPointF& error : fit.Errors)
+        GraphForm->sp_XYLine3->AddXY(error.x(), error.y());
+    GraphForm->MinErrLbl->setText(fit.MinErrorCaption);
+    GraphForm->MaxErrLbl->setText(fit.MaxErrorCaption);
+    SetTag(GraphForm->MinErrLbl, fit.MinErrorRow);
+    SetTag(GraphForm->MaxErrLbl, fit.MaxErrorRow);
+}
+
+} // namespace
+
 void TLinearForm::ShowLinFitInGraph(const TLinFitResult& fit)
 {
-    // The graph window draws the points, the curve and the errors from here
-    // once it has its plot; only more than 64 points leave it as it was.
-    if (fit.ClearGraph || !fit.Refused)
-        LastLinFit = fit;
+    // More than 64 points leave the graph as it was.
+    if (!fit.ClearGraph && fit.Refused)
+        return;
+    LastLinFit = fit;
+    if (!GraphForm)
+        return;
+    GraphForm->ClearAllSeries();
+    if (!fit.Refused)
+        FitErrorsToGraph(fit);
 }
 
 void TLinearForm::ShowCjFitInGraph(const TCjFitResult& fit)
 {
     LastCjFit = fit;
+    if (!GraphForm)
+        return;
+    GraphForm->ClearAllSeries();
+    if (!fit.Refused)
+        FitErrorsToGraph(fit);
 }
 
 void TLinearForm::ShowGraphModal()
@@ -524,8 +541,10 @@ void TLinearForm::ShowStoredCurve(QWidget* page, int caption)
     ShowPage(page);
     LastLinFit = TLinFitResult{};
     LastCjFit = TCjFitResult{};
-    if (GraphForm)
+    if (GraphForm) {
+        GraphForm->ClearAllSeries();
         GraphForm->setWindowTitle(QLatin1Char(' ') + ProgramText(caption));
+    }
     ShowGraphModal();
 }
 
@@ -585,33 +604,41 @@ void TLinearForm::StornoBtnClick()
     reject();
 }
 
-void TLinearForm::PrnSetMnuClick() {}
-void TLinearForm::PrnLnTMnuClick() {}
-
-void TLinearForm::keyPressEvent(QKeyEvent* event)
+// The printer set-up opens whether or not a printer is installed.
+void TLinearForm::PrnSetMnuClick()
 {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        int context = hcLinearisation;
-        for (QObject* o = QApplication::focusWidget(); o; o = o->parent())
-            if (o->property(kHelpContext).isValid()) {
-                context = o->property(kHelpContext).toInt();
-                break;
-            }
-        ShowHelpContext(context);
-        return;
-    }
-    // Esc ends the window with Cancel; Enter presses no button.
-    QDialog::keyPressEvent(event);
+    RunPageSetupDialog(MainForm->Printer());
 }
 
-bool TLinearForm::eventFilter(QObject* watched, QEvent* event)
+void TLinearForm::PrnLnTMnuClick()
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
-        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && watched->property(kHelpContext).isValid()) {
-        ShowHelpContext(watched->property(kHelpContext).toInt());
-        return true;
+    constexpr int txNoPrinter = 64900;
+    constexpr int txReportNotPrinted = 64933;
+    if (PrinterList().isEmpty()) {
+        ShowMessageBox(TMsgKind::Error, ProgramText(txNoPrinter), mbOK);
+        return;
     }
-    return QDialog::eventFilter(watched, event);
+    QPrinter& printer = MainForm->Printer();
+    if (!RunPrintDialog(printer))
+        return;
+    TPrinterCanvas canvas(printer);
+    if (!canvas.Begin()) {
+        ShowMessageBox(TMsgKind::Error, ProgramText(txReportNotPrinted), mbOK);
+        return;
+    }
+    const QDateTime now = CurrentDateTime();
+    const QLocale system = QLocale::system();
+    TLinReportPage page;
+    page.DateTime = system.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
+                    system.toString(now.time(), QLocale::ShortFormat);
+    if (const TInputRangeRecord* range = InputRange(InputRangeIndexByCode(ConfigRecord.RangeCode)))
+        page.RangeDescription = range->Description.Text();
+    page.RangeIndex = SelectedRangeIndex();
+    const int places = LinPom.Flags & 0x03;
+    page.DisplayConfiguration = UsrLinDesPntCB->itemText(places < UsrLinDesPntCB->count() ? places : 0);
+    page.CjXUnit = KPJednCB->itemText(LinPom.CjXUnit < KPJednCB->count() ? LinPom.CjXUnit : 0);
+    PrintLinReport(canvas, page);
+    canvas.End();
 }
 
 // ---- Point grids ----------------------------------------------------------------

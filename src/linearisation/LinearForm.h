@@ -27,16 +27,11 @@ class QTableWidget;
 extern double ClickX;
 extern double ClickY;
 
-// Help of the window. The contexts of its parts; the main window's help
-// contents and index are asked for with the two values below them.
+// Help contexts of the window's parts (F1 finds them through the program's
+// help, platform/Help.h).
 constexpr int hcLinearisation = 1800;
 constexpr int hcGraph = 2800;
 constexpr int hcLinearisationFile = 3100;
-constexpr int hcHelpContents = 0;
-constexpr int hcHelpIndex = -1;
-// The one place through which the window asks for help. Nothing is shown
-// until the program's help viewer exists.
-void ShowHelpContext(int context);
 
 class TLinearForm : public QDialog, public Ui::TLinearForm {
     Q_OBJECT
@@ -149,10 +144,6 @@ public:
     // What the last approximation gave the graph window.
     TLinFitResult LastLinFit;
     TCjFitResult LastCjFit;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The pending-approximation questions of OK and Save: true when the

@@ -3,12 +3,14 @@
 
 #include "shell/MainForm.h"
 #include "editor/ProgramChange.h"
+#include "linearisation/GraphForm.h"
 #include "linearisation/LinearForm.h"
 #include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/ModelTables.h"
 #include "monitoring/MonParForm.h"
 #include "platform/Controls.h"
+#include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
 #include "platform/QtSerialLine.h"
@@ -214,6 +216,9 @@ void TMainForm::ReInitLinearisationWindow()
 
 void TMainForm::ReInitGraphWindow()
 {
+    SetHelpContext(GraphForm, hcGraph);
+    for (QLabel* label : {GraphForm->MinErrLbl, GraphForm->MaxErrLbl})
+        label->setToolTip(ProgramText(txErrorLabelHint));
     PlaceGraphWindow();
 }
 

@@ -5,6 +5,7 @@
 #include "linearisation/GraphForm.h"
 #include "linearisation/LinearForm.h"
 #include "model/Konverze.h"
+#include "platform/Help.h"
 #include "support/EditorFixture.h"
 
 #include <QAbstractItemView>
@@ -450,3 +451,29 @@ TEST_F(LinearFormTest, ARangeChangeEmptiesTheGridsAndPlots)
 }
 
 } // namespace
+
+// F1 in the window, in one of its menus and in the graph window asks the
+// program's help for the context of what has the focus.
+TEST_F(LinearFormTest, F1AsksForTheContextOfTheWindowItsMenuOrTheGraph)
+{
+    std::vector<THelpRequest> requests;
+    SetHelpHandler([&](const THelpRequest& request) { requests.push_back(request); });
+    ShowRange(91);
+    Open([] {
+        QTest::keyClick(W().LnTStrGrd, Qt::Key_F1);
+        QTest::keyClick(W().FileMnu, Qt::Key_F1);
+        W().HelpIdxMnu->trigger();
+        QTimer::singleShot(0, GraphForm, [] {
+            QTest::keyClick(GraphForm, Qt::Key_F1);
+            GraphForm->reject();
+        });
+        GraphForm->exec();
+        W().StornoBtnClick();
+    });
+    SetHelpHandler({});
+    ASSERT_EQ(requests.size(), size_t(4));
+    EXPECT_EQ(requests[0].context, hcLinearisation);
+    EXPECT_EQ(requests[1].context, hcLinearisationFile);
+    EXPECT_EQ(requests[2].command, THelpCommand::Index);
+    EXPECT_EQ(requests[3].context, hcGraph);
+}
