@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -185,6 +186,23 @@ double TIniFile::ReadFloat(const QString& section, const QString& key, double de
 {
     const std::optional<QString> value = RawValue(section, key);
     return value ? IniTextToFloat(*value).value_or(defaultValue) : defaultValue;
+}
+
+QList<QPair<QString, QString>> TIniFile::ReadSectionValues(const QString& section) const
+{
+    QList<QPair<QString, QString>> values;
+    QSet<QString> seen; // the names taken, case-folded
+    const int sectionLine = FindSection(section);
+    if (sectionLine < 0)
+        return values;
+    for (int i = sectionLine + 1; i < lines_.size() && !SectionOfLine(lines_[i]); ++i) {
+        const std::optional<TKeyLine> line = KeyOfLine(lines_[i]);
+        if (line && !seen.contains(line->key.toCaseFolded())) {
+            seen.insert(line->key.toCaseFolded());
+            values.append({line->key, line->value.left(kMaxStringLength)});
+        }
+    }
+    return values;
 }
 
 bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value)

@@ -17,6 +17,8 @@
 // The encoding and the line end of the file are the caller's choice; reading
 // accepts LF and CR LF alike.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -52,6 +54,9 @@ public:
     // IniTextToFloat of the value; a missing key or a value that is not a
     // finite number gives the default (an empty value is 0).
     double ReadFloat(const QString& section, const QString& key, double defaultValue) const;
+    // Every key of the section with its value as ReadString gives it, in the
+    // order of the file, each name once: the whole section in one pass.
+    QList<QPair<QString, QString>> ReadSectionValues(const QString& section) const;
 
     // Each returns true when the file with the new value is on disk.
     bool WriteString(const QString& section, const QString& key, const QString& value);

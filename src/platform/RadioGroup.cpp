@@ -18,6 +18,14 @@ void TRadioGroup::setItems(const QStringList& items)
     Rebuild();
 }
 
+void TRadioGroup::SetItemText(int index, const QString& text)
+{
+    if (index < 0 || index >= items_.size())
+        return;
+    items_[index] = text;
+    buttons_->button(index)->setText(text);
+}
+
 void TRadioGroup::setColumns(int columns)
 {
     columns_ = std::max(1, columns);

@@ -17,6 +17,8 @@ public:
 
     void setItems(const QStringList& items);
     QStringList items() const { return items_; }
+    // A new text for one item; its button, checked or not, stays.
+    void SetItemText(int index, const QString& text);
     void setColumns(int columns);
     int columns() const { return columns_; }
 

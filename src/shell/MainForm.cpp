@@ -102,7 +102,7 @@ TMainForm::~TMainForm()
 void TMainForm::Environment_Init()
 {
     std::srand(unsigned(std::time(nullptr)));
-    // The language list comes with the options dialog's language support.
+    SettingsForm->Check_Language_Support();
     CreateSettingsFile();
 
     NoConfiguration = 1;
@@ -118,11 +118,6 @@ void TMainForm::Environment_Init()
     RequestBlock.SourceAddress = 31;
     ProcessRecord = TProcessRecord{};
     MonitorParams = DefaultMonitorParams();
-}
-
-void TMainForm::SwitchLanguage()
-{
-    // Only the built-in English texts exist so far: nothing to switch.
 }
 
 void TMainForm::Environment_ReInit()

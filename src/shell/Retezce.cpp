@@ -1,6 +1,9 @@
 #include "shell/Retezce.h"
+#include "shell/LanguageModule.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <vector>
 
 namespace {
@@ -241,6 +244,16 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65241, QStringLiteral("Customer Setup Program for Q7731 and Q7842 Transmitters")},
         // The settings file.
         {65252, QStringLiteral("The settings cannot be saved in the file '%1' (%2). They stay as they were.")},
+        // The interface languages, each named in its own language, and the
+        // warning of the language list.
+        {65129, QStringLiteral("Česky")},
+        {65130, QStringLiteral("English")},
+        {65131, QStringLiteral("France")},
+        {65132, QStringLiteral("Deutsch")},
+        {65133, QStringLiteral("Po Polski")},
+        {65134, QStringLiteral("Slovensky")},
+        {65135, QStringLiteral("Espanol")},
+        {65253, QStringLiteral("Change of language will be applied after application restart!")},
         {65281, QStringLiteral("tavro02en.hlp")},
     };
     return texts;
@@ -256,9 +269,32 @@ const QHash<int, QString>& EnglishTexts()
     }();
     return texts;
 }
+
+// The numbers of the placeholders QString::arg fills (%1 to %99, %L1 ...).
+QSet<int> Placeholders(const QString& text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%L?([0-9]{1,2})"));
+    QSet<int> numbers;
+    for (const QRegularExpressionMatch& match : placeholder.globalMatch(text))
+        numbers.insert(match.captured(1).toInt());
+    return numbers;
+}
 } // namespace
 
 QString ProgramText(int id)
+{
+    const QString english = BuiltInText(id);
+    if (const TLanguageModule* module = InstalledLanguageModule()) {
+        // A text that asks for other values than the program gives would
+        // show a placeholder or lose a value.
+        const std::optional<QString> text = module->Text(id);
+        if (text && Placeholders(*text) == Placeholders(english))
+            return *text;
+    }
+    return english;
+}
+
+QString BuiltInText(int id)
 {
     return EnglishTexts().value(id);
 }

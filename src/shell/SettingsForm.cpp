@@ -4,10 +4,13 @@
 #include "platform/CommPortDriver.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
+#include "shell/LanguageModule.h"
 #include "shell/MainForm.h"
 #include "shell/Retezce.h"
+#include "shell/Settings.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
@@ -57,6 +60,7 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent)
     connect(VychParamBtn, &QPushButton::clicked, this, [this] { VychParamBtnClick(VychParamBtn); });
     connect(BaudRateRG, &TRadioGroup::Click, this, [this] { BaudRateRGClick(BaudRateRG); });
     connect(ParityRG, &TRadioGroup::Click, this, [this] { ParityRGClick(ParityRG); });
+    connect(LanguageCmBox, &QComboBox::activated, this, [this] { LanguageCmBoxChange(LanguageCmBox); });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
     if (MainForm && MainForm->RequestEngine)
         connect(MainForm->RequestEngine->CommPortDriver, &TCommPortDriver::Lost, this, &TSettingsForm::PortLost);
@@ -70,6 +74,34 @@ void TSettingsForm::Fill_COMPort_Combo()
         PortConnectCmBx->addItem(QStringLiteral(" COM%1").arg(n));
     PortConnectCmBx->setCurrentIndex(0);
     SetTag(PortConnectCmBx, 0);
+}
+
+void TSettingsForm::Check_Language_Support()
+{
+    LanguageCmBox->clear();
+    LanguageCmBox->setEnabled(true);
+    for (const TLanguage& language : KnownLanguages())
+        if (QFileInfo(LanguageModuleFileName(language)).isFile())
+            LanguageCmBox->addItem(QStringLiteral(" ") + LanguageName(language));
+    if (LanguageCmBox->count() == 0) {
+        LanguageCmBox->setCurrentIndex(-1);
+        SetTag(LanguageCmBox, -1);
+        LanguageCmBox->setEnabled(false);
+    }
+}
+
+void TSettingsForm::LanguageCmBoxChange(QObject*)
+{
+    const QString name = LanguageCmBox->currentText().trimmed();
+    if (LanguageCmBox->currentIndex() == Tag(LanguageCmBox)) {
+        // The installed language again, after another was chosen: it is
+        // what the next start is to use.
+        if (StoredLanguageName(*SettingsFile) != name)
+            StoreLanguageName(*SettingsFile, name);
+        return;
+    }
+    ShowMessageBox(TMsgKind::Warning, ProgramText(65253), mbOK);
+    StoreLanguageName(*SettingsFile, name);
 }
 
 void TSettingsForm::PortConnectCmBxChange(QObject*)

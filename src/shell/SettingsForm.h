@@ -1,6 +1,6 @@
 #pragma once
-// The options dialog: the serial port with its line settings and the PC and
-// transmitter addresses. The link's settings are the item indexes of
+// The options dialog: the serial port with its line settings, the PC and
+// transmitter addresses, and the interface language. The link's settings are the item indexes of
 // PortConnectCmBx, BaudRateRG and ParityRG and the Tags of SAEdt and DAEdt;
 // the dialog writes them into the request engine's TLinkSettings whenever
 // one changes and before it applies them to the port.
@@ -31,6 +31,13 @@ public:
     // the first whose RTS/DTR loop back to CTS/DSR, else the first that
     // opens, else " Not Connected". Leaves the port closed.
     void DetectSerialPort();
+
+    // The language list: one item per language whose module lies in the
+    // program's folder; empty and disabled when there is none.
+    void Check_Language_Support();
+    // The operator chose a language: it is stored at once and applies from
+    // the next start (the installed one is kept in the list's Tag).
+    void LanguageCmBoxChange(QObject* sender);
 
     // Baud rate of a BaudRateRG index.
     static int BaudRateOf(int index);
