@@ -182,6 +182,34 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65023, QStringLiteral(" 6 - Internal Error (Divide by Zero)")},
         {65024, QStringLiteral(" 7 - Limit Comparator Current Signaling")},
         {65027, QStringLiteral("Not Connected")},
+        // Identification and the transfers of the configuration.
+        {65028, QStringLiteral("The connected transmitter %1 is not supported by this version of Tavro-02, "
+                               "cannot continue!")},
+        {65029, QStringLiteral("Connected transmitter firmware version is not supported by this version of Tavro-02, "
+                               "cannot continue!")},
+        {65030, QStringLiteral("Input range is not supported by this version of Tavro-02, or was written wrongly.")},
+        {65031, QStringLiteral("Transmitter configuration corrupt. Last writing probably not successful. Do you want to "
+                               "pre-set default configuration?")},
+        {65032, QStringLiteral("Another transmitter was connected or configuration was changed. The transmitter configuration "
+                               "must be read again.\r\nDo you want to read configuration from transmitter? If no, operation "
+                               "will be stopped.")},
+        {65033, QStringLiteral(" Reading Configuration from Transmitter")},
+        {65034, QStringLiteral("Different type of transmitter is connected, cannot continue.")},
+        {65035, QStringLiteral("The connected transmitter uses earlier firmware version than required for storing the "
+                               "current configuration. Cannot continue.")},
+        {65036, QStringLiteral("Connected transmitter is configured with fixed input range. Input range cannot be changed, "
+                               "cannot continue!")},
+        {65037, QStringLiteral("Another transmitter was connected, do you really want to continue?")},
+        {65038, QStringLiteral(" Writing Configuration to Transmitter")},
+        {65039, QStringLiteral("Error during writing the data to transmitter, repeat?")},
+        {65040, QStringLiteral("Error during reading the data from transmitter, repeat?")},
+        {65041, QStringLiteral("Error ('Bad Parameters') during writing the data to transmitter!\r\nFeasible solution: Stop "
+                               "writing now, set the default configuration (command from menu 'Transmitter') and write "
+                               "configuration to the transmitter.\r\nDo You want to repeat this operation?")},
+        {65042, QStringLiteral("No communication port connected, cannot continue. Do you want to connect it now?")},
+        {65043, QStringLiteral("Error during transmitter configuration writing. Incorrect configuration settings may cause "
+                               "undefined errors. Configuration should be stored again.")},
+        {65044, QStringLiteral("Configuration was written to transmitter without any errors.")},
         // Captions of the Tools page's buttons.
         {65060, QStringLiteral("Read")},
         {65061, QStringLiteral("Stop")},
