@@ -210,6 +210,11 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65043, QStringLiteral("Error during transmitter configuration writing. Incorrect configuration settings may cause "
                                "undefined errors. Configuration should be stored again.")},
         {65044, QStringLiteral("Configuration was written to transmitter without any errors.")},
+        // The configuration shown on the pages.
+        {65049, QStringLiteral("Transmitter configuration corrupt. Last writing probably not successful. Default "
+                               "configuration will be pre-set!")},
+        {65050, QStringLiteral("Attention! Linearization table or cold junction compensation table does not correspond to "
+                               "input range. For proper function it is necessary to write/save the configuration again!")},
         // Captions of the Tools page's buttons.
         {65060, QStringLiteral("Read")},
         {65061, QStringLiteral("Stop")},
