@@ -220,6 +220,17 @@ const std::vector<TBuiltInText>& BuiltInTexts()
                                "configuration will be pre-set!")},
         {65050, QStringLiteral("Attention! Linearization table or cold junction compensation table does not correspond to "
                                "input range. For proper function it is necessary to write/save the configuration again!")},
+        // The serial port of the options dialog.
+        {65051, QStringLiteral("%1 serial port disconnected.")},
+        {65052, QStringLiteral("%1 serial port successfully connected.")},
+        {65053, QStringLiteral("No permission to open %1: the user must be a member of the dialout group (sudo usermod -aG "
+                               "dialout $USER, then log in again).")},
+        {65054, QStringLiteral("%1 serial port cannot be connected.")},
+        {65055, QStringLiteral("Attention! Setting of wrong communication parameters may lose communication with the "
+                               "transmitter! Changing this parameters is allowed experienced user only.")},
+        // The main window.
+        {65056, QStringLiteral("Do you really want to close application?")},
+        {65057, QStringLiteral("Do you really want to break operation?")},
         // Words of the working time.
         {65058, QStringLiteral(" year, ")},
         {65059, QStringLiteral(" years, ")},
