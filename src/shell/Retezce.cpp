@@ -304,6 +304,7 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65180, QStringLiteral("Do you really want to erase records in window?")},
         {65181, QStringLiteral("The log file '%1' cannot be opened; records go to the window only.")},
         {65182, QStringLiteral("Do you really want to stop the monitoring mode?")},
+        // The descriptions of the input ranges, continued.
         {65183, QStringLiteral("Potentiometer (Total Resistance 0.4 to 25 kohm)")},
         {65184, QStringLiteral("Customer Linearization for RTD (0 to 400 ohm)")},
         {65185, QStringLiteral("Customer Linearization for RTD (0 to 4000 ohm)")},
@@ -318,6 +319,9 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65193, QStringLiteral("voltage output 0 to 10 V")},
         // The unit of slot 0 and of an unknown code.
         {65194, QStringLiteral("none")},
+        // Start-up.
+        {65195, QStringLiteral("This Qt cannot convert texts of the Windows-1250 code page, in which configuration files "
+                               "and transmitters keep their texts. Install a Qt built with ICU.")},
         // The sensor-specific page of the linearisation window.
         {65200, QStringLiteral("Attention! Value %1 is bigger than upper limit selected input range %2.")},
         {65201, QStringLiteral("Sensor-Specific Constants")},
@@ -330,6 +334,7 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65207, QStringLiteral("Configuration was not loaded, file: '%1' not found.")},
         {65208, QStringLiteral("Data was not loaded, cannot open file: '%1'.")},
         {65209, QStringLiteral("Data were not saved, cannot open file: '%1'.")},
+        // The descriptions of the input ranges, continued.
         {65210, QStringLiteral("Pt500 (-200 to 850 °C) with Linearization")},
         {65211, QStringLiteral("Pt1000 (-200 to 850 °C) with Linearization")},
         {65212, QStringLiteral("Ni100 (-60 to 250 °C) with Linearization")},
