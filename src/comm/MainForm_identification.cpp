@@ -10,6 +10,7 @@
 #include "model/OutputCalibration.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
+#include "shell/Retezce.h"
 
 namespace {
 
@@ -51,7 +52,23 @@ bool AskYesNo(TMsgKind kind, const QString& text)
 
 constexpr uint8_t WriteMark = 0x20; // flags bit 5: a write was not finished
 
-const QString kTryLater = QStringLiteral("\r\nTry later version or contact your supplier.");
+constexpr int txTypeNotSupported = 65028;
+constexpr int txFirmwareNotSupported = 65029;
+constexpr int txRangeNotSupported = 65030;
+constexpr int txTryLater = 65204; // the linearisation files' text, the same words
+constexpr int txCorruptPresetDefault = 65031;
+constexpr int txReadAgain = 65032;
+constexpr int txReadingConfig = 65033;
+constexpr int txOtherType = 65034;
+constexpr int txEarlierFirmware = 65035;
+constexpr int txFixedRange = 65036;
+constexpr int txOtherTransmitter = 65037;
+constexpr int txWritingConfig = 65038;
+
+QString TryLater()
+{
+    return QStringLiteral("\r\n") + ProgramText(txTryLater);
+}
 
 } // namespace
 
@@ -131,14 +148,11 @@ uint8_t TMainForm::Fill_RVCPomVar(bool show)
 
     QString message;
     if (typeIndex <= 0 || typeIndex > 41)
-        message = QStringLiteral("The connected transmitter %1 is not supported by this version of Tavro-02, "
-                                 "cannot continue!").arg(typeCode) + kTryLater;
+        message = ProgramText(txTypeNotSupported).arg(typeCode) + TryLater();
     else if (firmwareIndex <= 0 || firmwareIndex > 18)
-        message = QStringLiteral("Connected transmitter firmware version is not supported by this version of "
-                                 "Tavro-02, cannot continue!") + kTryLater;
+        message = ProgramText(txFirmwareNotSupported) + TryLater();
     else if (RVCPomVar.RangeIndex == 0 || RVCPomVar.RangeIndex > 36)
-        message = QStringLiteral("Input range is not supported by this version of Tavro-02, or was written wrongly.") +
-                  kTryLater;
+        message = ProgramText(txRangeNotSupported) + TryLater();
     if (message.isEmpty())
         return 0;
     if (show)
@@ -151,8 +165,7 @@ void TMainForm::PresetDefaultAfterUnfinishedWrite()
     // The transmitter reports an unfinished write: its configuration is not
     // worth reading. Yes puts the type's default configuration on the pages;
     // No ends the operation and leaves the pages as they were.
-    if (!AskYesNo(TMsgKind::Warning, "Transmitter configuration corrupt. Last writing probably not successful. "
-                                     "Do you want to pre-set default configuration?")) {
+    if (!AskYesNo(TMsgKind::Warning, ProgramText(txCorruptPresetDefault))) {
         AbortIdentification();
         return;
     }
@@ -197,10 +210,7 @@ void TMainForm::HandOverAfterIdentification()
                                       ConfigRecord.SerialNumber != RVCPomVar.SerialNumber;
         if (otherTransmitter || RVCPomVar.TypeIndex != RVCVar.TypeIndex ||
             RVCPomVar.FirmwareIndex < RVCVar.FirmwareIndex || UnsavedChanges || ConfigSource != csTransmitter) {
-            if (!AskYesNo(TMsgKind::Confirmation,
-                          "Another transmitter was connected or configuration was changed. The transmitter "
-                          "configuration must be read again.\r\nDo you want to read configuration from transmitter? "
-                          "If no, operation will be stopped.")) {
+            if (!AskYesNo(TMsgKind::Confirmation, ProgramText(txReadAgain))) {
                 AbortIdentification();
                 return;
             }
@@ -225,33 +235,30 @@ void TMainForm::HandOverAfterIdentification()
         // The backup is the configuration on the pages when this read starts,
         // whichever command asked for it.
         ConfigBackup = ConfigRecord;
-        ShowProgress(true, true, 440, " Reading Configuration from Transmitter");
+        ShowProgress(true, true, 440, ProgramText(txReadingConfig));
         VyberProces();
         return;
     case prWriteConfig: {
         QString refusal;
         if (RVCPomVar.TypeIndex != RVCVar.TypeIndex)
-            refusal = "Different type of transmitter is connected, cannot continue.";
+            refusal = ProgramText(txOtherType);
         else if (RVCVar.FirmwareIndex > 0 && RVCPomVar.FirmwareIndex < RVCVar.FirmwareIndex)
-            refusal = "The connected transmitter uses earlier firmware version than required for storing the "
-                      "current configuration. Cannot continue.";
+            refusal = ProgramText(txEarlierFirmware);
         else if (FixedRangeTransmitter && InputRange(RVCPomVar.RangeIndex) &&
                  InputRange(RVCPomVar.RangeIndex)->Code != ConfigRecord.RangeCode)
-            refusal = "Connected transmitter is configured with fixed input range. Input range cannot be changed, "
-                      "cannot continue!";
+            refusal = ProgramText(txFixedRange);
         if (!refusal.isEmpty()) {
             ShowMessageBox(TMsgKind::Error, refusal, mbOK);
             AbortIdentification();
             return;
         }
         if (ConfigRecord.SerialNumber >= 0 && ConfigRecord.SerialNumber != RVCPomVar.SerialNumber) {
-            if (!AskYesNo(TMsgKind::Confirmation,
-                          "Another transmitter was connected, do you really want to continue?")) {
+            if (!AskYesNo(TMsgKind::Confirmation, ProgramText(txOtherTransmitter))) {
                 AbortIdentification();
                 return;
             }
         }
-        ShowProgress(true, true, 440, " Writing Configuration to Transmitter");
+        ShowProgress(true, true, 440, ProgramText(txWritingConfig));
         VyberProces();
         return;
     }

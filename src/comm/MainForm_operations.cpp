@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/PrubehForm.h"
+#include "shell/Retezce.h"
 #include "platform/Controls.h"
 #include "shell/SettingsForm.h"
 
@@ -19,6 +20,12 @@ namespace {
 // A larger difference between the tick count and a due time is taken as a
 // jump of the counter, not as a wait.
 constexpr qint64 TickJumpMs = 6000000;
+
+constexpr int txWriteErrorRepeat = 65039;
+constexpr int txReadErrorRepeat = 65040;
+constexpr int txBadParametersRepeat = 65041;
+constexpr int txNoPortConnect = 65042;
+constexpr int txWriteUnfinished = 65043;
 } // namespace
 
 void TMainForm::VyberProces()
@@ -67,19 +74,13 @@ void TMainForm::ErrorRWP52(bool writing)
     // Once a write has cleared its mark the configuration is in the
     // transmitter: what fails after that is only read back.
     const bool written = ProcessRecord.Process == prWriteConfig && Transfer.Written();
-    QString text = writing ? QStringLiteral("Error during writing the data to transmitter, repeat?")
-                           : QStringLiteral("Error during reading the data from transmitter, repeat?");
+    QString text = ProgramText(writing ? txWriteErrorRepeat : txReadErrorRepeat);
     if (ProcessRecord.Process == prReadConfig || written)
-        text = QStringLiteral("Error during reading the data from transmitter, repeat?");
+        text = ProgramText(txReadErrorRepeat);
     else if (ProcessRecord.Process == prWriteConfig)
-        text = LinkState.ResultCode == rcBadParameters
-                   ? QStringLiteral("Error ('Bad Parameters') during writing the data to transmitter!\r\n"
-                                    "Feasible solution: Stop writing now, set the default configuration "
-                                    "(command from menu 'Transmitter') and write configuration to the "
-                                    "transmitter.\r\nDo You want to repeat this operation?")
-                   : QStringLiteral("Error during writing the data to transmitter, repeat?");
+        text = ProgramText(LinkState.ResultCode == rcBadParameters ? txBadParametersRepeat : txWriteErrorRepeat);
     if (LinkState.ResultCode == rcNotConnected)
-        text = QStringLiteral("No communication port connected, cannot continue. Do you want to connect it now?");
+        text = ProgramText(txNoPortConnect);
 
     // Yes repeats the request; on a closed port it ends the operation and
     // offers the options dialog instead.
@@ -112,10 +113,7 @@ void TMainForm::ErrorRWP52(bool writing)
     if (ProcessRecord.Process == prReadConfig)
         ConfigRecord = ConfigBackup;
     if (ProcessRecord.Process == prWriteConfig && !written)
-        ShowMessageBox(TMsgKind::Warning,
-                       "Error during transmitter configuration writing. Incorrect configuration settings may "
-                       "cause undefined errors. Configuration should be stored again.",
-                       mbOK);
+        ShowMessageBox(TMsgKind::Warning, ProgramText(txWriteUnfinished), mbOK);
     if (ProcessRecord.PendingProcess == prMonitoring) {
         PrintMonMemo(MonNoCommunicationLines(Tag(SettingsForm->DAEdt)));
         CancelRequest();

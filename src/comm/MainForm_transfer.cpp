@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/PrubehForm.h"
+#include "shell/Retezce.h"
 
 void TMainForm::InitTransfer()
 {
@@ -28,7 +29,7 @@ void TMainForm::PrevodnikLoadBtnClick(QObject*)
 {
     Zalozka->ShowPage(TabSheet6);
     if (!NoConfiguration && UnsavedChanges &&
-        ShowMessageBox(TMsgKind::Confirmation, "Changes were not saved. Continue?", mbYes | mbNo) != mrYes)
+        ShowMessageBox(TMsgKind::Confirmation, ProgramText(64962), mbYes | mbNo) != mrYes)
         return;
     ConfigBackup = ConfigRecord;
     EnableControls(false);
@@ -41,7 +42,7 @@ void TMainForm::PrevodnikSaveBtnClick(QObject*)
 {
     Zalozka->ShowPage(TabSheet6);
     if (ZaklRozsahCB->currentIndex() < 0) {
-        ShowMessageBox(TMsgKind::Plain, "There has not been set any configuration of transmitter.", mbOK);
+        ShowMessageBox(TMsgKind::Plain, ProgramText(64965), mbOK);
         return;
     }
     ConfigLoading = 1;
@@ -152,7 +153,7 @@ void TMainForm::EndTransfer(bool complete)
         replaced = ShowConfigOnForm();
         ConfigLoading = 0;
     } else if (complete) {
-        ShowMessageBox(TMsgKind::Information, "Configuration was written to transmitter without any errors.", mbOK);
+        ShowMessageBox(TMsgKind::Information, ProgramText(65044), mbOK);
     }
     ProcessRecord.Process = 0;
     ProcessRecord.State = 0;

@@ -21,6 +21,7 @@
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
 #include "shell/MainForm.h"
+#include "shell/Retezce.h"
 #include "shell/Transl.h"
 
 #include <QPainter>
@@ -29,12 +30,8 @@
 
 namespace {
 
-const char* const kCorruptText =
-    "Transmitter configuration corrupt. Last writing probably not successful. Default configuration will be "
-    "pre-set!";
-const char* const kLinTableWarning =
-    "Attention! Linearization table or cold junction compensation table does not correspond to input range. For "
-    "proper function it is necessary to write/save the configuration again!";
+constexpr int txCorrupt = 65049;
+constexpr int txLinTableWarning = 65050;
 
 // The serial number, zero-padded to eight digits ("%.*d").
 QString SerialNumberText(int32_t serialNumber)
@@ -109,7 +106,7 @@ bool ShowConfigSteps(TMainForm& f)
     if (range.LinEditable) {
         linearisation = !customer || f.FRUsrLinCBx->isChecked();
     } else if (!IsStdLinTableInConfig(r.RangeCode)) {
-        ShowMessageBox(TMsgKind::Warning, kLinTableWarning, mbOK);
+        ShowMessageBox(TMsgKind::Warning, ProgramText(txLinTableWarning), mbOK);
         StdLinTableToConfig(r.RangeCode);
     }
     f.LinearBtn->setEnabled(linearisation);
@@ -194,7 +191,7 @@ bool TMainForm::ShowConfigOnForm()
     TEntryQuiet quiet; // the controls the display changes are no entries
     if (!ShowConfigSteps(*this))
         return false;
-    ShowMessageBox(TMsgKind::Error, kCorruptText, mbOK);
+    ShowMessageBox(TMsgKind::Error, ProgramText(txCorrupt), mbOK);
     const TConfigRecord corrupt = ConfigRecord;
     SetDefaultConfig(RVCVar.TypeIndex, RVCVar.RangeIndex, RVCVar.FirmwareIndex);
     // One more display, and only one: when no default configuration could be

@@ -3,6 +3,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
+#include "shell/Retezce.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,14 +51,21 @@ const std::vector<TOldPlace> kLayout600 = {
     {F::ManufDate, 530}, {F::UserNote, 563}, {F::WorkingTime, 596},
 };
 
+constexpr int txDamaged = 65045;
+constexpr int txNotFound = 65207; // the same words as the linearisation files'
+constexpr int txLoadCancelled = 65046;
+constexpr int txSaveCancelled = 65047;
+constexpr int txOverwrite = 64943;
+constexpr int txCannotSave = 65048;
+
 QString Damaged(const QString& name)
 {
-    return QStringLiteral("Wrong file format or file: '%1' is damaged!").arg(name);
+    return ProgramText(txDamaged).arg(name);
 }
 
 QString NotFound(const QString& name)
 {
-    return QStringLiteral("Configuration was not loaded, file: '%1' not found.").arg(name);
+    return ProgramText(txNotFound).arg(name);
 }
 
 QString UpperMagic(const QByteArray& data)
@@ -176,7 +184,7 @@ bool LoadConfigFile(QString& name)
         request.initialDir = ConfigFileDir;
         const std::optional<QString> chosen = RunFileDialog(request);
         if (!chosen) {
-            name = "Configuration was not loaded, cancelled by user.";
+            name = ProgramText(txLoadCancelled);
             return true;
         }
         name = *chosen;
@@ -219,7 +227,7 @@ bool SaveConfigFile(QString& name)
         request.initialDir = ConfigFileDir;
         const std::optional<QString> chosen = RunFileDialog(request);
         if (!chosen) {
-            name = "Configuration was not saved, cancelled by user.";
+            name = ProgramText(txSaveCancelled);
             return true;
         }
         name = *chosen;
@@ -227,9 +235,9 @@ bool SaveConfigFile(QString& name)
     }
 
     if (QFileInfo::exists(name)) {
-        const QString question = QStringLiteral("File: '%1' already exists, do you want to overwrite it?").arg(name);
+        const QString question = ProgramText(txOverwrite).arg(name);
         if (ShowMessageBox(TMsgKind::Confirmation, question, mbYes | mbNo) != mrYes) {
-            name = "Configuration was not saved, cancelled by user.";
+            name = ProgramText(txSaveCancelled);
             return true;
         }
     }
@@ -237,7 +245,7 @@ bool SaveConfigFile(QString& name)
     // A file the operator may not write stays as it is: the replacement below
     // would otherwise put a new file in its place.
     if (QFileInfo::exists(name) && !QFileInfo(name).isWritable()) {
-        name = QStringLiteral("Configuration was not saved, cannot open file: '%1'.").arg(name);
+        name = ProgramText(txCannotSave).arg(name);
         return true;
     }
 
@@ -251,7 +259,7 @@ bool SaveConfigFile(QString& name)
         file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
         !file.commit()) {
         file.cancelWriting();
-        name = QStringLiteral("Configuration was not saved, cannot open file: '%1'.").arg(name);
+        name = ProgramText(txCannotSave).arg(name);
         return true;
     }
     return false;

@@ -1,5 +1,6 @@
 #include "model/Konverze.h"
 #include "model/Definice.h"
+#include "shell/Retezce.h"
 
 #include <QDate>
 #include <QTime>
@@ -19,15 +20,20 @@ constexpr double kFirstShownDate = 36220.0;   // 1 March 1999
 constexpr double kFirstDateBeyond = 2958466.0; // 1 January 10000
 constexpr qint64 kMsPerDay = 86400000;
 
-// Working-time words by count: [0] for 1, [1] for 2 to 4, [2] for 5 and more.
+// Working-time words by count, program texts: [0] for 1, [1] for 2 to 4, [2]
+// for 5 and more (years have one word for 2 and more).
 struct TPluralWords {
-    const char* forms[3];
-    const char* For(int count) const { return count == 1 ? forms[0] : count <= 4 ? forms[1] : forms[2]; }
+    int forms[3];
+    QString For(int count) const
+    {
+        return ProgramText(count == 1 ? forms[0] : count <= 4 ? forms[1] : forms[2]);
+    }
 };
-const TPluralWords kYears = {{" year, ", " years, ", " years, "}};
-const TPluralWords kDays = {{" day, ", " days, ", " days, "}};
-const TPluralWords kHours = {{" hour, ", " hours, ", " hours, "}};
-const TPluralWords kMinutes = {{" minute, ", " minutes, ", " minutes, "}};
+const TPluralWords kYears = {{65058, 65059, 65059}};
+const TPluralWords kDays = {{65094, 65095, 65096}};
+const TPluralWords kHours = {{65097, 65098, 65099}};
+const TPluralWords kMinutes = {{65100, 65101, 65102}};
+constexpr int txSeconds = 65103;
 
 } // namespace
 
@@ -99,7 +105,7 @@ QString FormatWorkingTime(int32_t seconds)
     int32_t rest = seconds;
     const int32_t years = rest / 31557600;
     if (years > 0) {
-        text += FormatC("%d", years) + QLatin1String(kYears.For(years));
+        text += FormatC("%d", years) + kYears.For(years);
         rest %= 31557600;
     }
     struct TUnit {
@@ -109,11 +115,11 @@ QString FormatWorkingTime(int32_t seconds)
     for (const TUnit& unit : {TUnit{86400, kDays}, TUnit{3600, kHours}, TUnit{60, kMinutes}}) {
         const int32_t count = rest / unit.seconds;
         if (count > 0) {
-            text += FormatC("%d", count) + QLatin1String(unit.words.For(count));
+            text += FormatC("%d", count) + unit.words.For(count);
             rest %= unit.seconds;
         }
     }
-    text += FormatC("%d", rest) + QLatin1String(" seconds");
+    text += FormatC("%d", rest) + ProgramText(txSeconds);
     return text;
 }
 

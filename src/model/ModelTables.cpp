@@ -1,12 +1,12 @@
 #include "model/ModelTables.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
+#include "shell/Retezce.h"
 
 namespace {
 
-// Texts that come from the interface language; the English ones are built in
-// until the language modules supply them.
-const QString kNoneText = QStringLiteral("none");
+// The unit name of slot 0 and of a code without a slot.
+constexpr int txNone = 65194;
 
 // The consistency messages are fixed and never translated.
 void ShowCountMismatch(const char* constantName)
@@ -18,69 +18,69 @@ void ShowCountMismatch(const char* constantName)
 }
 
 // " C1  text", " R01  text": one blank, the name, two blanks, the text.
-QString Described(const QString& name, const char16_t* text)
+QString Described(const QString& name, int text)
 {
-    return QStringLiteral(" ") + name + QStringLiteral("  ") + QString::fromUtf16(text);
+    return QStringLiteral(" ") + name + QStringLiteral("  ") + ProgramText(text);
 }
 
 constexpr uint16_t C(int code) { return uint16_t(1u << code); }
 
 struct TConnectionRow {
     uint8_t code;
-    const char16_t* text;
+    int text; // the program text of the description
     bool leadRes;
     bool twoSensors;
     bool coldJunction;
 };
 
 const TConnectionRow kConnections[] = {
-    {1, u"2-Wire Connection of the Resistance Sensor", true, false, false},
-    {2, u"3-Wire Connection of the Resistance Sensor", false, false, false},
-    {3, u"4-Wire Connection of the Resistance Sensor", false, false, false},
-    {4, u"Potentiometer Connection without Lead Resistance Compensation", false, false, false},
-    {5, u"Potentiometer Connection with Lead Resistance Compensation", false, false, false},
-    {6, u"Connection of Voltage Sensor or T/C without CJ Compensation", false, false, true},
-    {7, u"Connection of T/C with Cold Junction Compensation", false, false, false},
-    {8, u"Connection of Two 2-Wire Resistance Sensors", false, true, false},
+    {1, 65104, true, false, false},
+    {2, 65105, false, false, false},
+    {3, 65106, false, false, false},
+    {4, 65107, false, false, false},
+    {5, 65108, false, false, false},
+    {6, 65109, false, false, true},
+    {7, 65110, false, false, false},
+    {8, 65111, false, true, false},
 };
 
 const TInputRangeRow kInputRanges[] = {
-    {1, u"Resistance Sensor (0 to 400 ohm) without Linearization", 37, 0x11, 10.0, 0.0, 400.0, 4.0, 3, C(1)|C(2)|C(3), false, 0, false},
-    {2, u"Resistance Sensor (0 to 4000 ohm) without Linearization", 37, 0x00, 1.0, 0.0, 4000.0, 4.0, 3, C(1)|C(2)|C(3), false, 0, false},
-    {3, u"Potentiometer (Total Resistance 40 to 400 ohm)", 57, 0x11, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), false, 0, false},
-    {4, u"Potentiometer (Total Resistance 400 to 4000 ohm)", 57, 0x01, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), false, 0, false},
-    {5, u"Voltage Sensor (-15 až 60 mV) without Linearization", 36, 0x02, 1e5, -0.015, 0.06, 0.5, 6, C(6), false, 0, false},
-    {6, u"Difference of Two RTD's (total resistance 400 ohm)", 37, 0x11, 10.0, -200.0, 200.0, 4.0, 8, C(8), false, 0, false},
-    {7, u"Difference of Two RTD's (total resistance 4000 ohm)", 37, 0x00, 1.0, -200.0, 2000.0, 4.0, 8, C(8), false, 0, false},
-    {11, u"Pt100 (-200 to 850 °C) with Linearization", 32, 0x51, 10.0, -200.0, 850.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
-    {12, u"Pt500 (-200 to 850 °C) with Linearization", 32, 0x41, 10.0, -200.0, 850.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
-    {13, u"Pt1000 (-200 to 850 °C) with Linearization", 32, 0x41, 10.0, -200.0, 850.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
-    {14, u"Ni100 (-60 to 250 °C) with Linearization", 32, 0x51, 10.0, -60.0, 250.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
-    {15, u"Ni1000 (-60 to 250 °C) with Linearization", 32, 0x41, 10.0, -60.0, 250.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
-    {51, u"Thermocouple \"J\" (-200 to 1000 °C) with Linearization", 32, 0x40, 1.0, -200.0, 1000.0, 4.0, 7, C(6)|C(7), false, 0, false},
-    {52, u"Thermocouple \"K\" (-200 to 1300 °C) with Linearization", 32, 0x40, 1.0, -200.0, 1300.0, 4.0, 7, C(6)|C(7), false, 0, false},
-    {53, u"Thermocouple \"N\" (-200 to 1300 °C) with Linearization", 32, 0x40, 1.0, -200.0, 1300.0, 4.0, 7, C(6)|C(7), false, 0, false},
-    {54, u"Thermocouple \"R\" (-50 to 1700 °C) with Linearization", 32, 0x40, 1.0, -50.0, 1700.0, 4.0, 7, C(6)|C(7), false, 0, false},
-    {55, u"Thermocouple \"S\" (-50 to 1700 °C) with Linearization", 32, 0x40, 1.0, -50.0, 1700.0, 4.0, 7, C(6)|C(7), false, 0, false},
-    {56, u"Thermocouple \"T\" (-250 to 400 °C) with Linearization", 32, 0x41, 10.0, -250.0, 400.0, 4.0, 7, C(6)|C(7), false, 0, false},
-    {57, u"Thermocouple \"B\" (0 to 1800 °C) with Linearization from 50°C", 32, 0x40, 1.0, 0.0, 1800.0, 4.0, 7, C(6)|C(7), false, 0, false},
-    {58, u"Thermocouple \"E\" (-200 to 800 °C) with Linearization", 32, 0x41, 10.0, -200.0, 800.0, 4.0, 7, C(6)|C(7), false, 0, false},
-    {59, u"Thermocouple \"L\" (-200 to 900 °C) with Linearization", 32, 0x41, 10.0, -200.0, 900.0, 4.0, 7, C(6)|C(7), false, 0, false},
-    {71, u"Current Input -15 to 60 µA", 249, 0x42, 1e8, -15.0, 60.0, 0.5, 6, C(6), true, 249, true},
-    {72, u"Current Input -150 to 600 µA", 249, 0x41, 1e7, -150.0, 600.0, 0.5, 6, C(6), true, 249, true},
-    {73, u"Current Input -1500 to 6000 µA", 249, 0x40, 1e6, -1500.0, 6000.0, 0.5, 6, C(6), true, 249, true},
-    {74, u"Current Input -6 to 24 mA", 39, 0x42, 1e5, -6.0, 24.0, 0.5, 6, C(6), true, 39, true},
-    {75, u"Current Input -15 to 60 mA", 39, 0x42, 1e5, -15.0, 60.0, 0.5, 6, C(6), true, 39, true},
-    {81, u"Voltage Input -250 to 1000 mV", 36, 0x40, 1000.0, -250.0, 1000.0, 0.5, 6, C(6), true, 36, true},
-    {82, u"Voltage Input -2.5 to 10 V", 58, 0x42, 100.0, -2.5, 10.0, 0.5, 6, C(6), true, 58, true},
-    {85, u"Potentiometer (Total Resistance 0.4 to 25 kohm)", 57, 0x41, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), true, 57, true},
-    {91, u"Customer Linearization for RTD (0 to 400 ohm)", 0, 0x51, 10.0, 0.0, 400.0, 4.0, 3, C(1)|C(2)|C(3), true, 37, false},
-    {92, u"Customer Linearization for RTD (0 to 4000 ohm)", 0, 0x40, 1.0, 0.0, 4000.0, 4.0, 3, C(1)|C(2)|C(3), true, 37, false},
-    {93, u"Customer Linearization for Potentiometer (40 to 400 ohm)", 0, 0x51, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), true, 57, false},
-    {94, u"Customer Linearization for Potentiometer (400 to 4000 ohm)", 0, 0x41, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), true, 57, false},
-    {95, u"Customer Linearization for Other Voltage Sensor (Thermocouple)", 0, 0x42, 1e5, -15.0, 60.0, 0.5, 6, C(6)|C(7), true, 36, false},
-    {96, u"Customer Linearization for Difference of Two RTD's (400 ohm)", 0, 0x51, 10.0, -200.0, 200.0, 4.0, 8, C(8), true, 37, false},
-    {97, u"Customer Linearization for Difference of Two RTD's (4000 ohm)", 0, 0x40, 1.0, -200.0, 2000.0, 4.0, 8, C(8), true, 37, false},
+    {1, 65112, 37, 0x11, 10.0, 0.0, 400.0, 4.0, 3, C(1)|C(2)|C(3), false, 0, false},
+    {2, 65113, 37, 0x00, 1.0, 0.0, 4000.0, 4.0, 3, C(1)|C(2)|C(3), false, 0, false},
+    {3, 65114, 57, 0x11, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), false, 0, false},
+    {4, 65115, 57, 0x01, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), false, 0, false},
+    {5, 65116, 36, 0x02, 1e5, -0.015, 0.06, 0.5, 6, C(6), false, 0, false},
+    {6, 65117, 37, 0x11, 10.0, -200.0, 200.0, 4.0, 8, C(8), false, 0, false},
+    {7, 65118, 37, 0x00, 1.0, -200.0, 2000.0, 4.0, 8, C(8), false, 0, false},
+    {11, 65119, 32, 0x51, 10.0, -200.0, 850.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
+    {12, 65210, 32, 0x41, 10.0, -200.0, 850.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
+    {13, 65211, 32, 0x41, 10.0, -200.0, 850.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
+    {14, 65212, 32, 0x51, 10.0, -60.0, 250.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
+    {15, 65213, 32, 0x41, 10.0, -60.0, 250.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
+    {51, 65214, 32, 0x40, 1.0, -200.0, 1000.0, 4.0, 7, C(6)|C(7), false, 0, false},
+    {52, 65215, 32, 0x40, 1.0, -200.0, 1300.0, 4.0, 7, C(6)|C(7), false, 0, false},
+    {53, 65216, 32, 0x40, 1.0, -200.0, 1300.0, 4.0, 7, C(6)|C(7), false, 0, false},
+    {54, 65217, 32, 0x40, 1.0, -50.0, 1700.0, 4.0, 7, C(6)|C(7), false, 0, false},
+    {55, 65218, 32, 0x40, 1.0, -50.0, 1700.0, 4.0, 7, C(6)|C(7), false, 0, false},
+    {56, 65219, 32, 0x41, 10.0, -250.0, 400.0, 4.0, 7, C(6)|C(7), false, 0, false},
+    {57, 65220, 32, 0x40, 1.0, 0.0, 1800.0, 4.0, 7, C(6)|C(7), false, 0, false},
+    {58, 65221, 32, 0x41, 10.0, -200.0, 800.0, 4.0, 7, C(6)|C(7), false, 0, false},
+    {59, 65222, 32, 0x41, 10.0, -200.0, 900.0, 4.0, 7, C(6)|C(7), false, 0, false},
+    {71, 65223, 249, 0x42, 1e8, -15.0, 60.0, 0.5, 6, C(6), true, 249, true},
+    {72, 65224, 249, 0x41, 1e7, -150.0, 600.0, 0.5, 6, C(6), true, 249, true},
+    {73, 65225, 249, 0x40, 1e6, -1500.0, 6000.0, 0.5, 6, C(6), true, 249, true},
+    {74, 65226, 39, 0x42, 1e5, -6.0, 24.0, 0.5, 6, C(6), true, 39, true},
+    {75, 65227, 39, 0x42, 1e5, -15.0, 60.0, 0.5, 6, C(6), true, 39, true},
+    {81, 65228, 36, 0x40, 1000.0, -250.0, 1000.0, 0.5, 6, C(6), true, 36, true},
+    {82, 65229, 58, 0x42, 100.0, -2.5, 10.0, 0.5, 6, C(6), true, 58, true},
+    {85, 65183, 57, 0x41, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), true, 57, true},
+    {91, 65184, 0, 0x51, 10.0, 0.0, 400.0, 4.0, 3, C(1)|C(2)|C(3), true, 37, false},
+    {92, 65185, 0, 0x40, 1.0, 0.0, 4000.0, 4.0, 3, C(1)|C(2)|C(3), true, 37, false},
+    {93, 65186, 0, 0x51, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), true, 57, false},
+    {94, 65187, 0, 0x41, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), true, 57, false},
+    {95, 65188, 0, 0x42, 1e5, -15.0, 60.0, 0.5, 6, C(6)|C(7), true, 36, false},
+    {96, 65189, 0, 0x51, 10.0, -200.0, 200.0, 4.0, 8, C(8), true, 37, false},
+    {97, 65190, 0, 0x40, 1.0, -200.0, 2000.0, 4.0, 8, C(8), true, 37, false},
 };
 
 const TOutputRangeRow kOutputRanges[] = {
@@ -94,7 +94,7 @@ const TOutputRangeRow kOutputRanges[] = {
       .MinOutputSpan = 0, .MinSatSpan = 0.001, .MinErrSpan = 0.001,
       .TestLow = 0.003, .TestHigh = 0.025,
       .TestValues = {0.004, 0.012, 0.02}},
-     u"current output 4 to 20 mA"},
+     65191},
     {2,
      {.Description = {}, .Name = {}, .UnitCode = 39, .DisplayFactor = 1000,
       .NominalLow = 0, .NominalHigh = 0.02,
@@ -105,7 +105,7 @@ const TOutputRangeRow kOutputRanges[] = {
       .MinOutputSpan = 0, .MinSatSpan = 0.001, .MinErrSpan = 0.001,
       .TestLow = 0, .TestHigh = 0.025,
       .TestValues = {0, 0.01, 0.02}},
-     u"current output 0 to 20 mA"},
+     65192},
     {3,
      {.Description = {}, .Name = {}, .UnitCode = 58, .DisplayFactor = 1,
       .NominalLow = 0, .NominalHigh = 10,
@@ -116,7 +116,7 @@ const TOutputRangeRow kOutputRanges[] = {
       .MinOutputSpan = 0, .MinSatSpan = 0.5, .MinErrSpan = 0.5,
       .TestLow = 0, .TestHigh = 13,
       .TestValues = {0, 5, 10}},
-     u"voltage output 0 to 10 V"},
+     65193},
 };
 
 const TTransmitterTypeRow kTransmitterTypes[] = {
@@ -354,7 +354,7 @@ void Fill_aOutRange(std::span<const TOutputRangeRow> rows)
         TOutputRangeRecord& record = aOutRange[row.index];
         record = row.values;
         record.Name.SetText(FormatC("U%02d", row.index));
-        record.Description.SetText(QString::fromUtf16(row.text));
+        record.Description.SetText(ProgramText(row.text));
     }
 }
 
@@ -399,7 +399,7 @@ void NaplnPoleJednotek()
     for (TEngineeringUnitRecord& record : EngineeringUnitTable)
         record = TEngineeringUnitRecord{};
     EngineeringUnitTable[0].Code = 0;
-    EngineeringUnitTable[0].Name.SetText(kNoneText);
+    EngineeringUnitTable[0].Name.SetText(ProgramText(txNone));
     int slot = 1;
     for (const TUnitRow& row : kUnits) {
         EngineeringUnitTable[slot].Code = row.code;
@@ -429,7 +429,7 @@ QString UnitName(uint8_t code)
     for (const TEngineeringUnitRecord& record : EngineeringUnitTable)
         if (record.Code == code && record.Name.Length() > 0)
             return record.Name.Text();
-    return kNoneText;
+    return ProgramText(txNone);
 }
 
 const TTransmitterTypeRecord* TransmitterType(int typeIndex)

@@ -50,7 +50,7 @@ int32_t FirmwareVersionNumber(int firmwareIndex);
 
 struct TInputRangeRow {
     uint8_t code;
-    const char16_t* text;     // description without the " Rnn  " prefix
+    int text;                 // program text: the description without " Rnn  "
     uint8_t unit;
     uint8_t flags;
     double scale;
@@ -67,7 +67,7 @@ struct TInputRangeRow {
 struct TOutputRangeRow {
     int index;                // 1..nNumOfOutRange
     TOutputRangeRecord values; // everything but the texts
-    const char16_t* text;
+    int text;                 // program text of the description
 };
 
 struct TTransmitterTypeRow {

@@ -267,7 +267,7 @@ void TMainForm::FormCloseQuery(QObject*, bool& canClose)
 
 bool TMainForm::ApplClose()
 {
-    const QString question = QStringLiteral("Do you really want to close application?");
+    const QString question = ProgramText(65056);
     // While an operation runs it goes on after No; after Yes the program
     // ends with nothing more dispatched.
     const int answer = ProcessRecord.Process != 0
@@ -294,7 +294,7 @@ bool TMainForm::FormKeyDown(QObject*, int& key, Qt::KeyboardModifiers)
 
 void TMainForm::AskToBreakOperation()
 {
-    if (AskDuringOperation(TMsgKind::Confirmation, "Do you really want to break operation?", mbYes | mbNo, mrNo,
+    if (AskDuringOperation(TMsgKind::Confirmation, ProgramText(65057), mbYes | mbNo, mrNo,
                            TAfterQuestion::DispatchHeld) == mrYes)
         EndOperation();
 }

@@ -80,10 +80,9 @@ int RunTavro02(int argc, char* argv[])
     InstallWidgetPrintDialogs();
 
     if (!Cp1250Available()) {
-        const char* text = "This Qt cannot convert texts of the Windows-1250 code page, in which configuration "
-                           "files and transmitters keep their texts. Install a Qt built with ICU.";
-        std::fprintf(stderr, "Tavro-02: %s\n", text);
-        ShowMessageBox(TMsgKind::Error, QString::fromLatin1(text), mbOK);
+        const QString text = ProgramText(65195);
+        std::fprintf(stderr, "Tavro-02: %s\n", text.toLocal8Bit().constData());
+        ShowMessageBox(TMsgKind::Error, text, mbOK);
         return 1;
     }
 

@@ -185,6 +185,58 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65023, QStringLiteral(" 6 - Internal Error (Divide by Zero)")},
         {65024, QStringLiteral(" 7 - Limit Comparator Current Signaling")},
         {65027, QStringLiteral("Not Connected")},
+        // Identification and the transfers of the configuration.
+        {65028, QStringLiteral("The connected transmitter %1 is not supported by this version of Tavro-02, "
+                               "cannot continue!")},
+        {65029, QStringLiteral("Connected transmitter firmware version is not supported by this version of Tavro-02, "
+                               "cannot continue!")},
+        {65030, QStringLiteral("Input range is not supported by this version of Tavro-02, or was written wrongly.")},
+        {65031, QStringLiteral("Transmitter configuration corrupt. Last writing probably not successful. Do you want to "
+                               "pre-set default configuration?")},
+        {65032, QStringLiteral("Another transmitter was connected or configuration was changed. The transmitter configuration "
+                               "must be read again.\r\nDo you want to read configuration from transmitter? If no, operation "
+                               "will be stopped.")},
+        {65033, QStringLiteral(" Reading Configuration from Transmitter")},
+        {65034, QStringLiteral("Different type of transmitter is connected, cannot continue.")},
+        {65035, QStringLiteral("The connected transmitter uses earlier firmware version than required for storing the "
+                               "current configuration. Cannot continue.")},
+        {65036, QStringLiteral("Connected transmitter is configured with fixed input range. Input range cannot be changed, "
+                               "cannot continue!")},
+        {65037, QStringLiteral("Another transmitter was connected, do you really want to continue?")},
+        {65038, QStringLiteral(" Writing Configuration to Transmitter")},
+        {65039, QStringLiteral("Error during writing the data to transmitter, repeat?")},
+        {65040, QStringLiteral("Error during reading the data from transmitter, repeat?")},
+        {65041, QStringLiteral("Error ('Bad Parameters') during writing the data to transmitter!\r\nFeasible solution: Stop "
+                               "writing now, set the default configuration (command from menu 'Transmitter') and write "
+                               "configuration to the transmitter.\r\nDo You want to repeat this operation?")},
+        {65042, QStringLiteral("No communication port connected, cannot continue. Do you want to connect it now?")},
+        {65043, QStringLiteral("Error during transmitter configuration writing. Incorrect configuration settings may cause "
+                               "undefined errors. Configuration should be stored again.")},
+        {65044, QStringLiteral("Configuration was written to transmitter without any errors.")},
+        // Configuration files.
+        {65045, QStringLiteral("Wrong file format or file: '%1' is damaged!")},
+        {65046, QStringLiteral("Configuration was not loaded, cancelled by user.")},
+        {65047, QStringLiteral("Configuration was not saved, cancelled by user.")},
+        {65048, QStringLiteral("Configuration was not saved, cannot open file: '%1'.")},
+        // The configuration shown on the pages.
+        {65049, QStringLiteral("Transmitter configuration corrupt. Last writing probably not successful. Default "
+                               "configuration will be pre-set!")},
+        {65050, QStringLiteral("Attention! Linearization table or cold junction compensation table does not correspond to "
+                               "input range. For proper function it is necessary to write/save the configuration again!")},
+        // The serial port of the options dialog.
+        {65051, QStringLiteral("%1 serial port disconnected.")},
+        {65052, QStringLiteral("%1 serial port successfully connected.")},
+        {65053, QStringLiteral("No permission to open %1: the user must be a member of the dialout group (sudo usermod -aG "
+                               "dialout $USER, then log in again).")},
+        {65054, QStringLiteral("%1 serial port cannot be connected.")},
+        {65055, QStringLiteral("Attention! Setting of wrong communication parameters may lose communication with the "
+                               "transmitter! Changing this parameters is allowed experienced user only.")},
+        // The main window.
+        {65056, QStringLiteral("Do you really want to close application?")},
+        {65057, QStringLiteral("Do you really want to break operation?")},
+        // Words of the working time.
+        {65058, QStringLiteral(" year, ")},
+        {65059, QStringLiteral(" years, ")},
         // Captions of the Tools page's buttons.
         {65060, QStringLiteral("Read")},
         {65061, QStringLiteral("Stop")},
@@ -202,6 +254,35 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65092, QStringLiteral("Attention, the transmitter was during reading in an error state which may cause "
                                "incorrect value of cold junction temperature!")},
         {65093, QStringLiteral("- constant")},
+        // Words of the working time.
+        {65094, QStringLiteral(" day, ")},
+        {65095, QStringLiteral(" days, ")},
+        {65096, QStringLiteral(" days, ")},
+        {65097, QStringLiteral(" hour, ")},
+        {65098, QStringLiteral(" hours, ")},
+        {65099, QStringLiteral(" hours, ")},
+        {65100, QStringLiteral(" minute, ")},
+        {65101, QStringLiteral(" minutes, ")},
+        {65102, QStringLiteral(" minutes, ")},
+        {65103, QStringLiteral(" seconds")},
+        // The descriptions of the sensor connections, after " Cn  ".
+        {65104, QStringLiteral("2-Wire Connection of the Resistance Sensor")},
+        {65105, QStringLiteral("3-Wire Connection of the Resistance Sensor")},
+        {65106, QStringLiteral("4-Wire Connection of the Resistance Sensor")},
+        {65107, QStringLiteral("Potentiometer Connection without Lead Resistance Compensation")},
+        {65108, QStringLiteral("Potentiometer Connection with Lead Resistance Compensation")},
+        {65109, QStringLiteral("Connection of Voltage Sensor or T/C without CJ Compensation")},
+        {65110, QStringLiteral("Connection of T/C with Cold Junction Compensation")},
+        {65111, QStringLiteral("Connection of Two 2-Wire Resistance Sensors")},
+        // The descriptions of the input ranges, after " Rnn  ".
+        {65112, QStringLiteral("Resistance Sensor (0 to 400 ohm) without Linearization")},
+        {65113, QStringLiteral("Resistance Sensor (0 to 4000 ohm) without Linearization")},
+        {65114, QStringLiteral("Potentiometer (Total Resistance 40 to 400 ohm)")},
+        {65115, QStringLiteral("Potentiometer (Total Resistance 400 to 4000 ohm)")},
+        {65116, QStringLiteral("Voltage Sensor (-15 až 60 mV) without Linearization")},
+        {65117, QStringLiteral("Difference of Two RTD's (total resistance 400 ohm)")},
+        {65118, QStringLiteral("Difference of Two RTD's (total resistance 4000 ohm)")},
+        {65119, QStringLiteral("Pt100 (-200 to 850 °C) with Linearization")},
         // Hints of the main window.
         {65120, QStringLiteral(" Load Configuration from File ")},
         {65121, QStringLiteral(" Save Configuration to File ")},
@@ -226,6 +307,24 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65180, QStringLiteral("Do you really want to erase records in window?")},
         {65181, QStringLiteral("The log file '%1' cannot be opened; records go to the window only.")},
         {65182, QStringLiteral("Do you really want to stop the monitoring mode?")},
+        // The descriptions of the input ranges, continued.
+        {65183, QStringLiteral("Potentiometer (Total Resistance 0.4 to 25 kohm)")},
+        {65184, QStringLiteral("Customer Linearization for RTD (0 to 400 ohm)")},
+        {65185, QStringLiteral("Customer Linearization for RTD (0 to 4000 ohm)")},
+        {65186, QStringLiteral("Customer Linearization for Potentiometer (40 to 400 ohm)")},
+        {65187, QStringLiteral("Customer Linearization for Potentiometer (400 to 4000 ohm)")},
+        {65188, QStringLiteral("Customer Linearization for Other Voltage Sensor (Thermocouple)")},
+        {65189, QStringLiteral("Customer Linearization for Difference of Two RTD's (400 ohm)")},
+        {65190, QStringLiteral("Customer Linearization for Difference of Two RTD's (4000 ohm)")},
+        // The descriptions of the output ranges.
+        {65191, QStringLiteral("current output 4 to 20 mA")},
+        {65192, QStringLiteral("current output 0 to 20 mA")},
+        {65193, QStringLiteral("voltage output 0 to 10 V")},
+        // The unit of slot 0 and of an unknown code.
+        {65194, QStringLiteral("none")},
+        // Start-up.
+        {65195, QStringLiteral("This Qt cannot convert texts of the Windows-1250 code page, in which configuration files "
+                               "and transmitters keep their texts. Install a Qt built with ICU.")},
         // The sensor-specific page of the linearisation window.
         {65200, QStringLiteral("Attention! Value %1 is bigger than upper limit selected input range %2.")},
         {65201, QStringLiteral("Sensor-Specific Constants")},
@@ -238,6 +337,27 @@ const std::vector<TBuiltInText>& BuiltInTexts()
         {65207, QStringLiteral("Configuration was not loaded, file: '%1' not found.")},
         {65208, QStringLiteral("Data was not loaded, cannot open file: '%1'.")},
         {65209, QStringLiteral("Data were not saved, cannot open file: '%1'.")},
+        // The descriptions of the input ranges, continued.
+        {65210, QStringLiteral("Pt500 (-200 to 850 °C) with Linearization")},
+        {65211, QStringLiteral("Pt1000 (-200 to 850 °C) with Linearization")},
+        {65212, QStringLiteral("Ni100 (-60 to 250 °C) with Linearization")},
+        {65213, QStringLiteral("Ni1000 (-60 to 250 °C) with Linearization")},
+        {65214, QStringLiteral("Thermocouple \"J\" (-200 to 1000 °C) with Linearization")},
+        {65215, QStringLiteral("Thermocouple \"K\" (-200 to 1300 °C) with Linearization")},
+        {65216, QStringLiteral("Thermocouple \"N\" (-200 to 1300 °C) with Linearization")},
+        {65217, QStringLiteral("Thermocouple \"R\" (-50 to 1700 °C) with Linearization")},
+        {65218, QStringLiteral("Thermocouple \"S\" (-50 to 1700 °C) with Linearization")},
+        {65219, QStringLiteral("Thermocouple \"T\" (-250 to 400 °C) with Linearization")},
+        {65220, QStringLiteral("Thermocouple \"B\" (0 to 1800 °C) with Linearization from 50°C")},
+        {65221, QStringLiteral("Thermocouple \"E\" (-200 to 800 °C) with Linearization")},
+        {65222, QStringLiteral("Thermocouple \"L\" (-200 to 900 °C) with Linearization")},
+        {65223, QStringLiteral("Current Input -15 to 60 µA")},
+        {65224, QStringLiteral("Current Input -150 to 600 µA")},
+        {65225, QStringLiteral("Current Input -1500 to 6000 µA")},
+        {65226, QStringLiteral("Current Input -6 to 24 mA")},
+        {65227, QStringLiteral("Current Input -15 to 60 mA")},
+        {65228, QStringLiteral("Voltage Input -250 to 1000 mV")},
+        {65229, QStringLiteral("Voltage Input -2.5 to 10 V")},
         // Help.
         {65230, QStringLiteral("The help file %1 was not found.")},
         {65240, QStringLiteral("version  ")},

@@ -112,7 +112,7 @@ void TSettingsForm::PortConnectCmBxChange(QObject*)
     if (index != Tag(PortConnectCmBx)) {
         if (index <= 0) {
             driver->Disconnect();
-            ShowPortStatus(QStringLiteral("%1 serial port disconnected.").arg(driver->PortName()));
+            ShowPortStatus(ProgramText(65051).arg(driver->PortName()));
             PortConnectCmBx->setCurrentIndex(0);
             AdvComParCBx->setEnabled(true);
             engine->Timer1->SetEnabled(false);
@@ -121,7 +121,7 @@ void TSettingsForm::PortConnectCmBxChange(QObject*)
             StoreLinkSettings();
             engine->ApplyCommSettings();
             if (driver->Connect()) {
-                ShowPortStatus(QStringLiteral("%1 serial port successfully connected.").arg(driver->PortName()));
+                ShowPortStatus(ProgramText(65052).arg(driver->PortName()));
                 LinkState.FrameByteCount = 0;
                 LinkState.AnswerComplete = 0;
                 LinkState.LinkBusy = 0;
@@ -131,12 +131,10 @@ void TSettingsForm::PortConnectCmBxChange(QObject*)
             } else {
                 QString hint;
                 if (driver->ConnectPermissionDenied())
-                    hint = QStringLiteral("No permission to open %1: the user must be a member of the dialout "
-                                          "group (sudo usermod -aG dialout $USER, then log in again).")
-                               .arg(driver->PortName());
+                    hint = ProgramText(65053).arg(driver->PortName());
                 else if (!driver->ConnectError().isEmpty())
                     hint = QStringLiteral("%1: %2").arg(driver->PortName(), driver->ConnectError());
-                ShowPortStatus(QStringLiteral("%1 serial port cannot be connected.").arg(driver->PortName()), hint);
+                ShowPortStatus(ProgramText(65054).arg(driver->PortName()), hint);
                 PortConnectCmBx->setCurrentIndex(0);
                 AdvComParCBx->setEnabled(true);
                 DisconnectBtn->hide();
@@ -157,10 +155,7 @@ void TSettingsForm::AdvComParCBxClick(QObject*)
 {
     const bool expert = AdvComParCBx->isChecked();
     if (expert)
-        ShowMessageBox(TMsgKind::Warning,
-                       "Attention! Setting of wrong communication parameters may lose communication with the "
-                       "transmitter! Changing this parameters is allowed experienced user only.",
-                       mbOK);
+        ShowMessageBox(TMsgKind::Warning, ProgramText(65055), mbOK);
     for (QWidget* control : {static_cast<QWidget*>(AdvPCComParPnl), static_cast<QWidget*>(BaudRateRG),
                              static_cast<QWidget*>(ParityRG), static_cast<QWidget*>(DABox),
                              static_cast<QWidget*>(DAEdt), static_cast<QWidget*>(SAEdt),
@@ -292,7 +287,7 @@ void TSettingsForm::PortLost()
     // port as disconnected. A request still open runs into its timeout, and
     // its re-send is refused because the port is closed.
     const QString device = MainForm->RequestEngine->CommPortDriver->PortName();
-    ShowPortStatus(QStringLiteral("%1 serial port disconnected.").arg(device));
+    ShowPortStatus(ProgramText(65051).arg(device));
     PortConnectCmBx->setCurrentIndex(0);
     SetTag(PortConnectCmBx, 0);
     AdvComParCBx->setEnabled(true);
