@@ -4,6 +4,7 @@
 // a few typical operations all show markers (or the texts that never change:
 // the program's name and version, the Czech texts, numbers).
 
+#include "SimParameters.h"
 #include "linearisation/GraphForm.h"
 #include "linearisation/LinearForm.h"
 #include "monitoring/MonGraphForm.h"
@@ -22,6 +23,7 @@
 #include "support/EditorFixture.h"
 #include "support/MessageBoxScript.h"
 #include "support/NoSerialPorts.h"
+#include "support/ProgramOnSimulator.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -178,6 +180,54 @@ bool Fixed(const QString& text)
     return czech.match(text).hasMatch();
 }
 
+// The built-in English: every program text and every text the windows
+// show without a module.
+QSet<QString> English()
+{
+    QSet<QString> english;
+    for (int id : BuiltInTextIds())
+        english << BuiltInText(id).trimmed();
+    for (const auto& [where, text] : VisibleTexts())
+        english << text.trimmed();
+    return english;
+}
+// The texts that are built-in English, each with where it was seen.
+QStringList Leftovers(const QSet<QString>& english,
+                             const std::vector<std::pair<QString, QString>>& seen)
+{
+    QStringList leftovers;
+    for (const auto& [where, text] : seen)
+        if (!text.trimmed().isEmpty() && !Fixed(text) && !text.contains(QChar(0x27E6)) &&
+            english.contains(text.trimmed()))
+            leftovers << where + ": \"" + text + "\"";
+    return leftovers;
+}
+
+
+// A message put together from texts shows a marker and no piece of a
+// built-in text (the parts between its placeholders).
+QStringList MessageLeftovers(const QString& where, const QString& text)
+{
+    if (Fixed(text))
+        return {};
+    if (!text.contains(QChar(0x27E6)))
+        return {where + ": \"" + text + "\""};
+    static const QRegularExpression placeholder("%\\d+");
+    QStringList leftovers;
+    for (int id : BuiltInTextIds())
+        for (const QString& piece : BuiltInText(id).split(placeholder))
+            if (piece.trimmed().size() >= 8 && !Fixed(piece) && text.contains(piece.trimmed()))
+                leftovers << where + ": \"" + text + "\" holds \"" + piece.trimmed() + "\"";
+    return leftovers;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
 class MarkerSweepTest : public EditorFixture {
 protected:
     // The program started again in its folder.
@@ -196,33 +246,8 @@ protected:
     }
     void Write(const QString& name, const QByteArray& bytes) const
     {
-        QFile file(programFolder_.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
+        WriteFile(programFolder_.filePath(name), bytes);
     }
-    // The built-in English: every program text and every text the windows
-    // show without a module.
-    QSet<QString> English() const
-    {
-        QSet<QString> english;
-        for (int id : BuiltInTextIds())
-            english << BuiltInText(id).trimmed();
-        for (const auto& [where, text] : VisibleTexts())
-            english << text.trimmed();
-        return english;
-    }
-    // The texts that are built-in English, each with where it was seen.
-    static QStringList Leftovers(const QSet<QString>& english,
-                                 const std::vector<std::pair<QString, QString>>& seen)
-    {
-        QStringList leftovers;
-        for (const auto& [where, text] : seen)
-            if (!text.trimmed().isEmpty() && !Fixed(text) && !text.contains(QChar(0x27E6)) &&
-                english.contains(text.trimmed()))
-                leftovers << where + ": \"" + text + "\"";
-        return leftovers;
-    }
-
 };
 
 } // namespace
@@ -260,7 +285,41 @@ TEST_F(MarkerSweepTest, WithTheMarkerModuleNoBuiltInEnglishIsShown)
     QStringList leftovers = Leftovers(english, seen);
     // A message is put together from texts: each must show a marker.
     for (const auto& [where, text] : seen)
-        if (where.startsWith("box ") && !text.contains(QChar(0x27E6)) && !Fixed(text))
-            leftovers << where + ": \"" + text + "\"";
+        if (where.startsWith("box "))
+            leftovers << MessageLeftovers(where, text);
+    EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join("\n").toStdString();
+}
+
+namespace {
+
+class MarkerSweepOnSimulator : public ProgramOnSimulator {
+protected:
+    void TearDown() override
+    {
+        ProgramOnSimulator::TearDown();
+        InstallLanguageModule(nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(MarkerSweepOnSimulator, AReadOfARefusedTransmitterShowsNoBuiltInEnglish)
+{
+    Start(SimProfileUnknownType());
+    const QSet<QString> english = English();
+    WriteFile(dataFolder_.filePath("Tavro02.DE"), MarkerModule());
+    WriteFile(dataFolder_.filePath("Tavro02.INI"), "[Language]\nLangID=Deutsch\n");
+    Start(SimProfileUnknownType());
+    ASSERT_TRUE(InstalledLanguageModule());
+
+    MessageBoxScript boxes;
+    boxes.Answer(mrOk);
+    MainForm->PrevodnikLoadBtn->click();
+    VirtualTime::Advance(5000);
+    ASSERT_EQ(boxes.ShownBoxes().size(), 1u);
+    std::vector<std::pair<QString, QString>> seen = VisibleTexts();
+    seen.emplace_back("box refusal", boxes.ShownBoxes()[0].text);
+    QStringList leftovers = Leftovers(english, seen);
+    leftovers << MessageLeftovers("box refusal", boxes.ShownBoxes()[0].text);
     EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join("\n").toStdString();
 }
