@@ -35,7 +35,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -173,36 +172,26 @@ bool Fixed(const QString& text)
     static const QRegularExpression port("^COM\\d+$");
     if (port.match(text.trimmed()).hasMatch())
         return true;
+    // A value with its unit ("20 mA") is format output.
+    static const QRegularExpression value("^-?[0-9.,]+\\s*");
+    const QString bare = text.trimmed().remove(value);
     for (const QString& f : fixed)
-        if (text.trimmed() == f)
+        if (bare == f)
             return true;
     static const QRegularExpression czech(QString::fromUtf8("[áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ]"));
     return czech.match(text).hasMatch();
 }
 
-// The built-in English: every program text and every text the windows
-// show without a module.
-QSet<QString> English()
-{
-    QSet<QString> english;
-    for (int id : BuiltInTextIds())
-        english << BuiltInText(id).trimmed();
-    for (const auto& [where, text] : VisibleTexts())
-        english << text.trimmed();
-    return english;
-}
-// The texts that are built-in English, each with where it was seen.
-QStringList Leftovers(const QSet<QString>& english,
-                             const std::vector<std::pair<QString, QString>>& seen)
+// The texts that show no marker and are not fixed: built-in English,
+// each with where it was seen.
+QStringList Leftovers(const std::vector<std::pair<QString, QString>>& seen)
 {
     QStringList leftovers;
     for (const auto& [where, text] : seen)
-        if (!text.trimmed().isEmpty() && !Fixed(text) && !text.contains(QChar(0x27E6)) &&
-            english.contains(text.trimmed()))
+        if (!text.trimmed().isEmpty() && !Fixed(text) && !text.contains(QChar(0x27E6)))
             leftovers << where + ": \"" + text + "\"";
     return leftovers;
 }
-
 
 // A message put together from texts shows a marker and no piece of a
 // built-in text (the parts between its placeholders).
@@ -254,8 +243,7 @@ protected:
 
 TEST_F(MarkerSweepTest, WithTheMarkerModuleNoBuiltInEnglishIsShown)
 {
-    const QSet<QString> english = English();
-    ASSERT_GT(Leftovers(english, VisibleTexts()).size(), 300) << "the sweep sees the English windows";
+    ASSERT_GT(Leftovers(VisibleTexts()).size(), 300) << "the sweep sees the English windows";
     const QByteArray module = MarkerModule();
     Write("Tavro02.DE", module);
     Write("Tavro02.INI", "[Language]\nLangID=Deutsch\n");
@@ -282,7 +270,10 @@ TEST_F(MarkerSweepTest, WithTheMarkerModuleNoBuiltInEnglishIsShown)
             seen.emplace_back("box format error", box.text);
         EXPECT_EQ(boxes.ShownBoxes().size(), 1u);
     }
-    QStringList leftovers = Leftovers(english, seen);
+    // The pages again, with a configuration on them.
+    for (const auto& text : VisibleTexts())
+        seen.push_back(text);
+    QStringList leftovers = Leftovers(seen);
     // A message is put together from texts: each must show a marker.
     for (const auto& [where, text] : seen)
         if (where.startsWith("box "))
@@ -306,7 +297,6 @@ protected:
 TEST_F(MarkerSweepOnSimulator, AReadOfARefusedTransmitterShowsNoBuiltInEnglish)
 {
     Start(SimProfileUnknownType());
-    const QSet<QString> english = English();
     WriteFile(dataFolder_.filePath("Tavro02.DE"), MarkerModule());
     WriteFile(dataFolder_.filePath("Tavro02.INI"), "[Language]\nLangID=Deutsch\n");
     Start(SimProfileUnknownType());
@@ -319,7 +309,7 @@ TEST_F(MarkerSweepOnSimulator, AReadOfARefusedTransmitterShowsNoBuiltInEnglish)
     ASSERT_EQ(boxes.ShownBoxes().size(), 1u);
     std::vector<std::pair<QString, QString>> seen = VisibleTexts();
     seen.emplace_back("box refusal", boxes.ShownBoxes()[0].text);
-    QStringList leftovers = Leftovers(english, seen);
+    QStringList leftovers = Leftovers(seen);
     leftovers << MessageLeftovers("box refusal", boxes.ShownBoxes()[0].text);
     EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join("\n").toStdString();
 }
