@@ -36,9 +36,10 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -49,9 +50,9 @@ struct TWindow {
 
 std::vector<TWindow> Windows()
 {
-    return {{MainForm, "TMAINFORM"},         {SplForm, "TSPLFORM"},           {LinearForm, "TLINEARFORM"},
-            {GraphForm, "TGRAPHFORM"},       {PrubehForm, "TPRUBEHFORM"},     {AdresaForm, "TADRESAFORM"},
-            {PodpisForm, "TPODPISFORM"},     {MonGraphForm, "TMONGRAPHFORM"}, {MonParForm, "TMONPARFORM"},
+    return {{MainForm, "TMAINFORM"},        {SplForm, "TSPLFORM"},           {LinearForm, "TLINEARFORM"},
+            {GraphForm, "TGRAPHFORM"},      {PrubehForm, "TPRUBEHFORM"},     {AdresaForm, "TADRESAFORM"},
+            {PodpisForm, "TPODPISFORM"},    {MonGraphForm, "TMONGRAPHFORM"}, {MonParForm, "TMONPARFORM"},
             {SettingsForm, "TSETTINGSFORM"}};
 }
 
@@ -151,6 +152,10 @@ std::vector<std::pair<QString, QString>> VisibleTexts()
             TextsOf(control, [&](const QString& property, const QString& text) {
                 texts.emplace_back(QString(s) + " " + name + "." + property, text);
             });
+            if (auto* table = qobject_cast<QTableWidget*>(control))
+                for (int i = 0; i < table->columnCount(); ++i)
+                    if (QTableWidgetItem* header = table->horizontalHeaderItem(i))
+                        texts.emplace_back(QString(s) + " " + name + ".Header." + QString::number(i), header->text());
         });
     }
     return texts;
@@ -233,10 +238,7 @@ protected:
         EditorFixture::TearDown();
         InstallLanguageModule(nullptr);
     }
-    void Write(const QString& name, const QByteArray& bytes) const
-    {
-        WriteFile(programFolder_.filePath(name), bytes);
-    }
+    void Write(const QString& name, const QByteArray& bytes) const { WriteFile(programFolder_.filePath(name), bytes); }
 };
 
 } // namespace
