@@ -19,6 +19,7 @@
 #include "shell/MainForm.h"
 #include "shell/Program.h"
 #include "shell/SettingsForm.h"
+#include "support/NoSerialPorts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -67,9 +68,7 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // No real port of the machine is probed or opened.
-    for (int n = 1; n <= 16; ++n)
-        setenv(("TAVRO02_COM" + std::to_string(n)).c_str(), "/nonexistent/tavro-bench", 1);
+    UseNoSerialPorts(); // no real port of the machine is probed or opened
 
     QApplication app(argc, argv);
     QCommandLineParser parser;
