@@ -205,8 +205,11 @@ void PrintSplit(const char* path, const TRun& run)
     const TSplit split = SplitOf(run);
     const double n = run.log.empty() ? 1.0 : double(run.log.size());
     const double over = run.elapsedMs - run.limitMs;
-    std::printf("%-12s %6d %10.1f %8.2f %8.3f %8.3f %8.2f\n", path, run.baud, over, split.start,
-                run.log.size() > 1 ? split.gaps / double(run.log.size() - 1) : 0.0, split.late / n, split.end);
+    // The ratio the read would reach if the simulator put every answer on
+    // the line exactly on time: the program's own share of the time over.
+    const double own = run.limitMs > 0 ? (run.elapsedMs - split.late) / run.limitMs : 0.0;
+    std::printf("%-12s %6d %10.1f %8.2f %8.3f %8.3f %8.2f %9.3f\n", path, run.baud, over, split.start,
+                run.log.size() > 1 ? split.gaps / double(run.log.size() - 1) : 0.0, split.late / n, split.end, own);
 }
 
 void PrintExchanges(const TRun& run)
@@ -271,8 +274,10 @@ int main(int argc, char** argv)
     }
 
     std::printf("\nTime over the bound, ms: to the first request, from an answer to the next request and the\n"
-                "answer's last byte behind its due time (means per exchange), after the last answer\n");
-    std::printf("%-12s %6s %10s %8s %8s %8s %8s\n", "path", "baud", "over", "start", "gap", "late", "end");
+                "answer's last byte behind its due time (means per exchange), after the last answer; the\n"
+                "ratio without the simulator's lateness\n");
+    std::printf("%-12s %6s %10s %8s %8s %8s %8s %9s\n", "path", "baud", "over", "start", "gap", "late", "end",
+                "own ratio");
     for (const TRun& run : inProcess)
         PrintSplit("in process", run);
     for (const TRun& run : window)
