@@ -17,7 +17,8 @@
 // last byte of an answer leaving the simulator to the next request reaching
 // it (the program's own time between two exchanges), how late the simulator
 // put the last byte of an answer on the line (its timers run in the
-// program's event loop), and from the last answer to the end of the read.
+// program's event loop), and from the last answer to the end of the read,
+// with the ratio the read would reach without the simulator's lateness.
 // --exchanges lists every exchange of the window's reads.
 
 #include "SimDevice.h"
@@ -79,13 +80,18 @@ TSplit SplitOf(const TRun& run)
     if (run.log.empty())
         return split;
     split.start = run.log.front().requestAt;
-    for (size_t i = 0; i < run.log.size(); ++i) {
-        const TExchange& e = run.log[i];
-        split.late += e.lastByteAt - e.lastByteDue;
-        if (i + 1 < run.log.size())
-            split.gaps += run.log[i + 1].requestAt - e.lastByteAt;
+    double answeredAt = -1; // the last byte of the latest answer
+    for (const TExchange& e : run.log) {
+        if (answeredAt >= 0)
+            split.gaps += e.requestAt - answeredAt;
+        answeredAt = -1;
+        if (e.lastByteAt >= 0) { // a request the simulator did not answer has no share
+            split.late += e.lastByteAt - e.lastByteDue;
+            answeredAt = e.lastByteAt;
+        }
     }
-    split.end = run.elapsedMs - run.log.back().lastByteAt;
+    if (answeredAt >= 0)
+        split.end = run.elapsedMs - answeredAt;
     return split;
 }
 
@@ -181,9 +187,6 @@ TRun ReadAt(int baud, int turnaroundMs, const TSimProfile& profile, bool pty, TP
     for (const TSimRequest& r : device.Log())
         run.bytes += r.Frame.size();
     run.limitMs = double(run.bytes) * 11.0 * 1000.0 / baud + double(run.exchanges) * turnaroundMs;
-    for (const TExchange& e : run.log)
-        if (e.lastByteAt < 0)
-            run.complete = false; // an answer was still on its way
 
     SetMessageBoxHandler({});
     DestroyForms();
@@ -219,6 +222,10 @@ void PrintExchanges(const TRun& run)
                 "to next");
     for (size_t i = 0; i < run.log.size(); ++i) {
         const TExchange& e = run.log[i];
+        if (e.lastByteAt < 0) {
+            std::printf("%4zu %10.3f %6d   (no answer)\n", i + 1, e.requestAt, e.requestBytes);
+            continue;
+        }
         const double toNext = i + 1 < run.log.size() ? run.log[i + 1].requestAt - e.lastByteAt
                                                      : run.elapsedMs - e.lastByteAt;
         std::printf("%4zu %10.3f %6d %6d %10.3f %8.3f %8.3f\n", i + 1, e.requestAt, e.requestBytes, e.answerBytes,
