@@ -4,10 +4,22 @@
 // byte of every request and answer at 11 bits, plus the simulator's
 // turnaround for each exchange.
 //
-//   tavro-bench-transfer [--pty] [--turnaround ms] [--profile name]
+//   tavro-bench-transfer [--pty] [--turnaround ms] [--profile name] [--exchanges]
 //
 // --pty goes through a pseudo-terminal and the program's real serial port in
 // place of the in-process line.
+//
+// Each rate is read in two ways. In process: the main window is never shown
+// and its Read handler is called directly. Then through the main window, as
+// the program runs: the window shown (offscreen unless QT_QPA_PLATFORM says
+// otherwise) and its Read button clicked. A last block splits the time over
+// the bound, per exchange: from the click to the first request, from the
+// last byte of an answer leaving the simulator to the next request reaching
+// it (the program's own time between two exchanges), how late the simulator
+// put the last byte of an answer on the line (its timers run in the
+// program's event loop), and from the last answer to the end of the read,
+// with the ratio the read would reach without the simulator's lateness.
+// --exchanges lists every exchange of the window's reads.
 
 #include "SimDevice.h"
 #include "SimLine.h"
@@ -24,11 +36,24 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
+
+enum class TPath { InProcess, Window };
+
+// One request and its answer, in ms since the read started.
+struct TExchange {
+    double requestAt = 0;    // the request reached the simulator
+    double lastByteAt = -1;  // the last byte of its answer left the simulator
+    double lastByteDue = 0;  // when it would have left on an ideal line
+    int requestBytes = 0;
+    int answerBytes = 0;
+};
 
 struct TRun {
     int baud = 0;
@@ -38,9 +63,39 @@ struct TRun {
     double limitMs = 0;
     QStringList boxes;
     bool complete = false;
+    std::vector<TExchange> log;
 };
 
-TRun ReadAt(int baud, int turnaroundMs, const TSimProfile& profile, bool pty)
+// What the time over the bound is made of, in ms.
+struct TSplit {
+    double start = 0; // from the click to the first request
+    double gaps = 0;  // from an answer's last byte to the next request, all of them
+    double late = 0;  // the answers' last bytes behind their due times, all of them
+    double end = 0;   // from the last answer's last byte to the end of the read
+};
+
+TSplit SplitOf(const TRun& run)
+{
+    TSplit split;
+    if (run.log.empty())
+        return split;
+    split.start = run.log.front().requestAt;
+    double answeredAt = -1; // the last byte of the latest answer
+    for (const TExchange& e : run.log) {
+        if (answeredAt >= 0)
+            split.gaps += e.requestAt - answeredAt;
+        answeredAt = -1;
+        if (e.lastByteAt >= 0) { // a request the simulator did not answer has no share
+            split.late += e.lastByteAt - e.lastByteDue;
+            answeredAt = e.lastByteAt;
+        }
+    }
+    if (answeredAt >= 0)
+        split.end = run.elapsedMs - answeredAt;
+    return split;
+}
+
+TRun ReadAt(int baud, int turnaroundMs, const TSimProfile& profile, bool pty, TPath path)
 {
     TRun run;
     run.baud = baud;
@@ -62,6 +117,12 @@ TRun ReadAt(int baud, int turnaroundMs, const TSimProfile& profile, bool pty)
     ResetProgramState();
     CreateForms();
     StartUp();
+    if (path == TPath::Window) {
+        // As the program starts: the window is shown once it has started up;
+        // it settles (shows and paints) before the read.
+        MainForm->show();
+        MSecDelay(300);
+    }
     // The program's own serial port finds the pseudo-terminal as COM1 at
     // start-up; the in-process line takes its place otherwise.
     if (!pty)
@@ -85,15 +146,36 @@ TRun ReadAt(int baud, int turnaroundMs, const TSimProfile& profile, bool pty)
     // simulator; it keeps the ones given here.
     device.SetLine(baud, TLineParity::Odd);
 
-    QObject::connect(&device, &TSimDevice::BytesToPc, [&run](const QByteArray& b) { run.bytes += b.size(); });
+    QElapsedTimer clock;
+    const auto sinceStart = [&clock] { return double(clock.nsecsElapsed()) / 1e6; };
+    const double charMs = device.CharacterMs();
+    QObject::connect(&device, &TSimDevice::RequestDecoded, [&](const TSimRequest& request) {
+        TExchange e;
+        e.requestAt = sinceStart();
+        e.requestBytes = int(request.Frame.size());
+        run.log.push_back(e);
+    });
+    QObject::connect(&device, &TSimDevice::BytesToPc, [&](const QByteArray& b) {
+        run.bytes += b.size();
+        if (run.log.empty())
+            return;
+        TExchange& e = run.log.back();
+        e.answerBytes += int(b.size());
+        if (!device.Sending()) {
+            e.lastByteAt = sinceStart();
+            e.lastByteDue = e.requestAt + (e.requestBytes + e.answerBytes) * charMs + turnaroundMs;
+        }
+    });
     SetMessageBoxHandler([&run](const TMessageBoxRequest& box) {
         run.boxes << box.text;
         return (box.buttons & mbYes) ? int(mrYes) : int(mrOk);
     });
 
-    QElapsedTimer clock;
     clock.start();
-    MainForm->PrevodnikLoadBtnClick(MainForm->PrevodnikLoadBtn);
+    if (path == TPath::Window)
+        MainForm->PrevodnikLoadBtn->click();
+    else
+        MainForm->PrevodnikLoadBtnClick(MainForm->PrevodnikLoadBtn);
     // Sleeps until the next event: the main window's own timers wake it at
     // least every 200 ms.
     while (ProcessRecord.Process != 0 && clock.elapsed() < 120000)
@@ -111,6 +193,46 @@ TRun ReadAt(int baud, int turnaroundMs, const TSimProfile& profile, bool pty)
     return run;
 }
 
+void PrintRun(const TRun& run)
+{
+    std::printf("%8d %10d %8lld %12.1f %12.1f %7.3f%s\n", run.baud, run.exchanges, run.bytes, run.elapsedMs,
+                run.limitMs, run.limitMs > 0 ? run.elapsedMs / run.limitMs : 0.0,
+                run.complete ? "" : "  (read did not complete)");
+    for (const QString& box : run.boxes)
+        std::printf("         box: %s\n", qPrintable(box));
+    std::fflush(stdout);
+}
+
+void PrintSplit(const char* path, const TRun& run)
+{
+    const TSplit split = SplitOf(run);
+    const double n = run.log.empty() ? 1.0 : double(run.log.size());
+    const double over = run.elapsedMs - run.limitMs;
+    // The ratio the read would reach if the simulator put every answer on
+    // the line exactly on time: the program's own share of the time over.
+    const double own = run.limitMs > 0 ? (run.elapsedMs - split.late) / run.limitMs : 0.0;
+    std::printf("%-12s %6d %10.1f %8.2f %8.3f %8.3f %8.2f %9.3f\n", path, run.baud, over, split.start,
+                run.log.size() > 1 ? split.gaps / double(run.log.size() - 1) : 0.0, split.late / n, split.end, own);
+}
+
+void PrintExchanges(const TRun& run)
+{
+    std::printf("Exchanges through the main window at %d Bd (ms since the click)\n", run.baud);
+    std::printf("%4s %10s %6s %6s %10s %8s %8s\n", "n", "request", "bytes", "answer", "last byte", "late",
+                "to next");
+    for (size_t i = 0; i < run.log.size(); ++i) {
+        const TExchange& e = run.log[i];
+        if (e.lastByteAt < 0) {
+            std::printf("%4zu %10.3f %6d   (no answer)\n", i + 1, e.requestAt, e.requestBytes);
+            continue;
+        }
+        const double toNext = i + 1 < run.log.size() ? run.log[i + 1].requestAt - e.lastByteAt
+                                                     : run.elapsedMs - e.lastByteAt;
+        std::printf("%4zu %10.3f %6d %6d %10.3f %8.3f %8.3f\n", i + 1, e.requestAt, e.requestBytes, e.answerBytes,
+                    e.lastByteAt, e.lastByteAt - e.lastByteDue, toNext);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -126,7 +248,8 @@ int main(int argc, char** argv)
     QCommandLineOption pty("pty", "Go through a pseudo-terminal and the real serial port.");
     QCommandLineOption turnaround({"t", "turnaround"}, "Simulator turnaround per answer, ms (default 5).", "ms", "5");
     QCommandLineOption profile({"p", "profile"}, "Simulator profile (default fw191).", "name", "fw191");
-    parser.addOptions({pty, turnaround, profile});
+    QCommandLineOption exchanges("exchanges", "List every exchange of the reads through the main window.");
+    parser.addOptions({pty, turnaround, profile, exchanges});
     parser.process(app);
 
     const std::optional<TSimProfile> chosen = SimProfileByName(parser.value(profile));
@@ -135,20 +258,42 @@ int main(int argc, char** argv)
         return 2;
     }
     const int turnaroundMs = parser.value(turnaround).toInt();
+    const QList<int> rates{2400, 9600, 19200};
 
     std::printf("Whole-configuration read, profile %s, odd parity, turnaround %d ms, through %s\n",
                 qPrintable(chosen->Name), turnaroundMs, parser.isSet(pty) ? "a pseudo-terminal" : "the in-process line");
     std::printf("%8s %10s %8s %12s %12s %7s\n", "baud", "exchanges", "bytes", "taken ms", "limit ms", "ratio");
     bool allComplete = true;
-    for (int baud : {2400, 9600, 19200}) {
-        const TRun run = ReadAt(baud, turnaroundMs, *chosen, parser.isSet(pty));
-        std::printf("%8d %10d %8lld %12.1f %12.1f %7.3f%s\n", run.baud, run.exchanges, run.bytes, run.elapsedMs,
-                    run.limitMs, run.limitMs > 0 ? run.elapsedMs / run.limitMs : 0.0,
-                    run.complete ? "" : "  (read did not complete)");
-        for (const QString& box : run.boxes)
-            std::printf("         box: %s\n", qPrintable(box));
-        allComplete = allComplete && run.complete;
-        std::fflush(stdout);
+    std::vector<TRun> inProcess;
+    for (int baud : rates) {
+        inProcess.push_back(ReadAt(baud, turnaroundMs, *chosen, parser.isSet(pty), TPath::InProcess));
+        PrintRun(inProcess.back());
+        allComplete = allComplete && inProcess.back().complete;
     }
+
+    std::printf("\nThe same through the main window: shown, its Read button clicked\n");
+    std::printf("%8s %10s %8s %12s %12s %7s\n", "baud", "exchanges", "bytes", "taken ms", "limit ms", "ratio");
+    std::vector<TRun> window;
+    for (int baud : rates) {
+        window.push_back(ReadAt(baud, turnaroundMs, *chosen, parser.isSet(pty), TPath::Window));
+        PrintRun(window.back());
+        allComplete = allComplete && window.back().complete;
+    }
+
+    std::printf("\nTime over the bound, ms: to the first request, from an answer to the next request and the\n"
+                "answer's last byte behind its due time (means per exchange), after the last answer; the\n"
+                "ratio without the simulator's lateness\n");
+    std::printf("%-12s %6s %10s %8s %8s %8s %8s %9s\n", "path", "baud", "over", "start", "gap", "late", "end",
+                "own ratio");
+    for (const TRun& run : inProcess)
+        PrintSplit("in process", run);
+    for (const TRun& run : window)
+        PrintSplit("window", run);
+
+    if (parser.isSet(exchanges))
+        for (const TRun& run : window) {
+            std::printf("\n");
+            PrintExchanges(run);
+        }
     return allComplete ? 0 : 1;
 }
