@@ -1,5 +1,6 @@
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
+#include "platform/UrlOpener.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -29,6 +30,26 @@ THelpState& State()
 
 constexpr const char* ContextProperty = "HelpContext";
 
+// The viewer shows the help's own pages; a link of any other kind (the
+// maker's web site, a mail address) goes to the desktop as the maker's links
+// do, and the viewer keeps its page: it cannot show such a link and would be
+// left empty.
+class THelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+protected:
+    void doSetSource(const QUrl& url, QTextDocument::ResourceType type) override
+    {
+        const QString scheme = url.scheme().toLower();
+        if (!scheme.isEmpty() && scheme != QLatin1String("file") && scheme != QLatin1String("qrc")) {
+            OpenLink(url);
+            return;
+        }
+        QTextBrowser::doSetSource(url, type);
+    }
+};
+
 bool HasAnchor(const QTextDocument* document, const QString& name)
 {
     // An empty anchor ends up in the format of the block that follows it.
@@ -49,7 +70,7 @@ QTextBrowser* ViewerOver(QWidget* over)
     if (!parent && over)
         parent = over->window();
     if (!state.viewer) {
-        state.viewer = new QTextBrowser(parent);
+        state.viewer = new THelpBrowser(parent);
         state.viewer->setObjectName("HelpViewer");
         state.viewer->setWindowFlag(Qt::Window);
         state.viewer->setAttribute(Qt::WA_DeleteOnClose);

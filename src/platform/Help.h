@@ -5,6 +5,8 @@
 // when the file has none). The window is parented to the modal dialog it is
 // shown over, so that the dialog's modality does not block it; Quit closes it.
 // When the file is missing, an information box names the file looked for.
+// Links to files open in the viewer; web and mail links go to the desktop
+// (OpenLink), and the viewer stays on its page.
 //
 // Controls carry their help context (SetHelpContext); F1 in any window whose
 // own shortcuts do not take the key asks for the context of the focused

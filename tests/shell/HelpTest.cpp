@@ -1,4 +1,5 @@
 #include "platform/Help.h"
+#include "platform/UrlOpener.h"
 #include "shell/AdresaForm.h"
 #include "shell/MainForm.h"
 #include "support/MessageBoxScript.h"
@@ -170,6 +171,54 @@ TEST_F(HelpTest, F1InAModalDialogShowsItsContextAboveIt)
     EXPECT_EQ(requests_[1].command, THelpCommand::Context);
     EXPECT_EQ(requests_[1].context, 1200);
     ASSERT_NE(HelpViewer(), nullptr);
+    QuitHelp();
+}
+
+// A help file links to its own anchors, to the maker's web site and to a mail
+// address. Clicking the web or mail link hands it to the desktop and leaves
+// the page shown; the anchor link still moves within the page.
+TEST_F(HelpTest, WebAndMailLinksGoToTheDesktopAndTheHelpStaysShown)
+{
+    QByteArray html = "<html><body><h1>Top</h1><p><a href=\"https://www.example.com/\">Web</a> "
+                      "<a href=\"mailto:info@example.com\">Mail</a> <a href=\"#far\">Far</a></p>";
+    for (int i = 0; i < 300; ++i)
+        html += "<p>Line " + QByteArray::number(i) + "</p>";
+    html += "<a name=\"far\"></a><h2>Far</h2></body></html>";
+    QFile file(HelpPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(html);
+    file.close();
+
+    QList<QUrl> opened;
+    const UrlOpenerHandler previous = SetUrlOpenerHandler([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    MainForm->show();
+    MainForm->ObsahMnu->trigger();
+    QTextBrowser* viewer = HelpViewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    const QUrl helpPage = viewer->source();
+
+    const auto click = [viewer](const QString& linkText) {
+        const QTextCursor found = viewer->document()->find(linkText);
+        ASSERT_FALSE(found.isNull()) << linkText.toStdString();
+        QTextCursor inside(viewer->document());
+        inside.setPosition(found.selectionStart() + 1);
+        QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, viewer->cursorRect(inside).center());
+        QApplication::processEvents();
+    };
+    click("Web");
+    click("Mail");
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl("https://www.example.com/"), QUrl("mailto:info@example.com")}));
+    EXPECT_EQ(viewer->source(), helpPage);
+    EXPECT_TRUE(viewer->toPlainText().startsWith("Top")) << viewer->toPlainText().left(40).toStdString();
+
+    click("Far");
+    EXPECT_GT(ScrollPosition(), 0);
+    EXPECT_EQ(opened.size(), 2);
+    SetUrlOpenerHandler(previous);
     QuitHelp();
 }
 
