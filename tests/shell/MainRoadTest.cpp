@@ -164,7 +164,8 @@ protected:
         EXPECT_EQ(MainForm->DampEdt->text(), QString(" 2.5"));
         EXPECT_EQ(MainForm->NPSatHiEdt->text(), QString(" 21"));
         EXPECT_EQ(MainForm->SL1Edt->text(), QString(" 120.5"));
-        EXPECT_TRUE(MainForm->MC2EnbCBx->isChecked());
+        EXPECT_TRUE(MainForm->MC1EnbCBx->isChecked());
+        EXPECT_FALSE(MainForm->MC2EnbCBx->isChecked());
     }
     void ExpectEditsInTheTransmitter()
     {
@@ -173,7 +174,7 @@ protected:
         EXPECT_NEAR(p.Float(5), 2.5, 1e-6);
         EXPECT_NEAR(p.Floats(165)[ovSatHigh], (21.0 - 4.0) / 16.0, 1e-6);
         EXPECT_NEAR(p.Float(90), 120.5, 1e-4);
-        EXPECT_EQ(p.Int(113) & 0x03, 0x03); // both comparators on
+        EXPECT_EQ(p.Int(113) & 0x03, 0x01); // comparator 1 on, 2 off
     }
 
     // The record lines in the monitoring window.
@@ -223,7 +224,7 @@ TEST_F(MainRoad, ReadEditWriteSaveLoadPrintMonitorCloseAndStartAgain)
     }
 
     // Read, then edit a range value, the damping, an output limit and the
-    // comparators on the pages.
+    // comparators (both on in the transmitter) on the pages.
     {
         SCOPED_TRACE("read and edit");
         Read();
@@ -233,7 +234,8 @@ TEST_F(MainRoad, ReadEditWriteSaveLoadPrintMonitorCloseAndStartAgain)
         Edit(MainForm->DampEdt, "2.5");
         Edit(MainForm->NPSatHiEdt, "21");
         Edit(MainForm->SL1Edt, "120.5");
-        MainForm->MC2EnbCBx->setChecked(true);
+        ASSERT_TRUE(MainForm->MC2EnbCBx->isChecked());
+        MainForm->MC2EnbCBx->click(); // comparator 2 off
         EXPECT_TRUE(none.ShownBoxes().empty()) << none.Texts().join('\n').toStdString();
         EXPECT_EQ(UnsavedChanges, 1);
         ExpectEditsOnThePages();
@@ -386,6 +388,8 @@ TEST_F(MainRoad, ReadEditWriteSaveLoadPrintMonitorCloseAndStartAgain)
         EXPECT_EQ(ConfigFileDir, configFolder);
         EXPECT_EQ(MonitorParams.PollIntervalMs, 1000);
         EXPECT_EQ(MonitorParams.LogFileName, logFile);
+        EXPECT_EQ(MonParForm->MonIntervalEdt->text(), QString(" 1.0")); // as the dialog will show them
+        EXPECT_EQ(MonParForm->MonLogFileEdt->text(), logFile);
         Read();
         ExpectEditsOnThePages();
     }
