@@ -286,7 +286,7 @@ TEST_F(MainRoad, ReadEditWriteSaveLoadPrintMonitorCloseAndStartAgain)
 
         Edit(MainForm->HIEdt, "400");
         Edit(MainForm->DampEdt, "7");
-        ASSERT_EQ(MainForm->HIEdt->text(), " 400");
+        ASSERT_EQ(MainForm->HIEdt->text(), QString(" 400"));
         boxes.Answer(mrYes);
         boxes.Answer(mrOk);
         dialogAnswers_.push_back(configFolder + "road.qdf");
