@@ -5,9 +5,12 @@
 #include "SimPty.h"
 #include "model/Definice.h"
 #include "platform/CommPortDriver.h"
+#include "platform/ProgramPath.h"
 #include "shell/MainForm.h"
 #include "shell/SettingsForm.h"
+#include "support/NoSerialPorts.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -20,8 +23,11 @@ TEST(PtyEndToEnd, ReadsThroughAPseudoTerminal)
     TSimPty pty(&device);
     QString error;
     ASSERT_TRUE(pty.Open(error)) << error.toStdString();
+    UseNoSerialPorts();
     setenv("TAVRO02_COM4", pty.SlavePath().toLocal8Bit().constData(), 1);
-    setenv("TAVRO02_COM5", "/dev/tavro02-no-such-port", 1);
+    const QString missing = NoSerialPortDevice(5);
+    QTemporaryDir folder; // the program's pictures, not those beside the test program
+    SetProgramPath(folder.path());
 
     MainForm = new TMainForm;
     SettingsForm = new TSettingsForm(MainForm);
@@ -29,8 +35,7 @@ TEST(PtyEndToEnd, ReadsThroughAPseudoTerminal)
 
     SettingsForm->PortConnectCmBx->setCurrentIndex(5);
     SettingsForm->PortConnectCmBxChange(SettingsForm->PortConnectCmBx);
-    EXPECT_EQ(SettingsForm->SerPortStatusBar->currentMessage(),
-              "/dev/tavro02-no-such-port serial port cannot be connected.");
+    EXPECT_EQ(SettingsForm->SerPortStatusBar->currentMessage(), missing + " serial port cannot be connected.");
 
     // Connected, disconnected and connected again, as the operator may.
     for (int index : {4, 0, 4}) {
@@ -73,6 +78,6 @@ TEST(PtyEndToEnd, ReadsThroughAPseudoTerminal)
     delete MainForm;
     MainForm = nullptr;
     SettingsForm = nullptr;
-    unsetenv("TAVRO02_COM4");
-    unsetenv("TAVRO02_COM5");
+    SetProgramPath(std::nullopt);
+    UseNoSerialPorts();
 }

@@ -10,12 +10,14 @@
 #include "model/OutputCalibration.h"
 #include "platform/Controls.h"
 #include "platform/NumberFormat.h"
+#include "platform/ProgramPath.h"
 #include "shell/MainForm.h"
 #include "shell/Program.h"
 #include "support/MessageBoxScript.h"
 #include "support/NoSerialPorts.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -34,10 +36,14 @@ constexpr int kFw185 = 12;
 
 class DisplayTest : public ::testing::Test {
 protected:
-    static TMainForm& StartedProgram()
+    // The program started in a folder of the test's own (its settings file
+    // and data), not beside the test program, where other tests run too.
+    TMainForm& StartedProgram()
     {
         UseNoSerialPorts();
         ResetProgramState();
+        SetProgramPath(folder_.path());
+        SetDataPath(folder_.path());
         CreateForms();
         StartUp();
         SetLocaleDecimalSeparator(QChar('.'));
@@ -47,6 +53,8 @@ protected:
     {
         SetLocaleDecimalSeparator(std::nullopt);
         DestroyForms();
+        SetProgramPath(std::nullopt);
+        SetDataPath(std::nullopt);
     }
 
     // The default configuration of a type, as the program sets it.
@@ -78,6 +86,7 @@ protected:
         StdLinTableToConfig(code);
     }
 
+    QTemporaryDir folder_; // before f, which starts the program in it
     TMainForm& f = StartedProgram();
 };
 

@@ -14,6 +14,7 @@
 #include "shell/Settings.h"
 #include "shell/SettingsForm.h"
 #include "support/MessageBoxScript.h"
+#include "support/NoSerialPorts.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,7 +81,7 @@ private:
 
 QString Device(int com)
 {
-    return QStringLiteral("/nonexistent/tavro-com%1").arg(com); // as NoSerialPorts.h maps them
+    return NoSerialPortDevice(com); // as the test program's start maps them
 }
 
 class SettingsFileTest : public ::testing::Test {

@@ -70,6 +70,8 @@ protected:
     {
         UseDefaultSerialPortDevices();
         ResetProgramState();
+        SetProgramPath(folder_.path()); // its pictures, not those beside the test program
+        SetDataPath(folder_.path());
         VirtualTime::Enable();
         CreateForms();
         form = SettingsForm;
@@ -81,6 +83,8 @@ protected:
     {
         DestroyForms();
         VirtualTime::Disable();
+        SetProgramPath(std::nullopt);
+        SetDataPath(std::nullopt);
     }
 
     static TCommPortDriver* Driver() { return MainForm->RequestEngine->CommPortDriver; }
@@ -103,6 +107,7 @@ protected:
         return bench;
     }
 
+    QTemporaryDir folder_;
     TSimDevice device{SimProfileFw191(), 0};
     TSimLine* simLine;
     TSettingsForm* form;

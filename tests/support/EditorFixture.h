@@ -14,11 +14,10 @@
 #include "platform/NumberFormat.h"
 #include "shell/MainForm.h"
 #include "support/MessageBoxScript.h"
+#include "support/OperatorTyping.h"
 #include "support/StartedProgram.h"
 
 #include <QApplication>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -85,24 +84,5 @@ protected:
         r.Comp1Level = range.Defaults.Comp1Level;
         r.Comp2Level = range.Defaults.Comp2Level;
         StdLinTableToConfig(code);
-    }
-
-    // The operator's steps, through the entry filter as Qt delivers them.
-    static void Enter(QLineEdit* edit)
-    {
-        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(edit, &in);
-    }
-    static void PressEnter(QLineEdit* edit)
-    {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(edit, &press);
-    }
-    // Enters the field, types `text` over its contents and presses Enter.
-    static void Edit(QLineEdit* edit, const QString& text)
-    {
-        Enter(edit);
-        edit->setText(text);
-        PressEnter(edit);
     }
 };
