@@ -188,6 +188,10 @@ TLinearForm::TLinearForm(QWidget* parent) : QDialog(parent)
         connect(plot, &Tsp_XYPlot::MouseUp, this,
                 [this, plot](Qt::MouseButton button, QPoint position) { KPoln_XYPlotMouseUp(plot, button, position); });
     }
+    // The linearisation plot's value axis spans Start to End of Y; the
+    // cold-junction table has no such extent, so its axis follows the points.
+    KPoln_XYPlot->LeftAxis.SetAutoMin(true);
+    KPoln_XYPlot->LeftAxis.SetAutoMax(true);
 
     for (QTableWidget* grid : {LnTStrGrd, KPStrGrd}) {
         grid->setColumnCount(2);

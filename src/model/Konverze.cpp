@@ -137,10 +137,16 @@ double Pt1000Temperature(double r)
 
 double Pt1000TemperatureExact(double r)
 {
-    double t = Pt1000Temperature(r);
+    // Newton's method on the resistance's rise above R(0): r - R(0) is exact
+    // near R(0), so a temperature near 0 keeps its relative accuracy and the
+    // resistance of exactly 0 degC gives back exactly 0 (as from r - R(t)
+    // it would come back as a rounding residue such as -1.4e-14).
+    constexpr double a3 = -1.34834230834187e-9, a2 = -5.79904141117181e-4, a1 = 3.90876264552467;
+    const double rise = r - Pt1000Resistance(0);
+    double t = rise / a1;
     for (int i = 0; i < 50; ++i) {
-        const double slope = -3 * 1.34834230834187e-9 * t * t - 2 * 5.79904141117181e-4 * t + 3.90876264552467;
-        const double step = (Pt1000Resistance(t) - r) / slope;
+        const double slope = 3 * a3 * t * t + 2 * a2 * t + a1;
+        const double step = (t * (a1 + t * (a2 + t * a3)) - rise) / slope;
         if (!std::isfinite(step))
             break;
         t -= step;

@@ -3,8 +3,13 @@
 #include "shell/MainForm.h"
 
 #include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QKeyEvent>
 #include <QScreen>
+
+#include <algorithm>
 
 TPrubehForm* PrubehForm = nullptr;
 
@@ -28,6 +33,27 @@ void CentreOnScreen(QWidget* window)
         frame.moveCenter(screen->geometry().center());
         window->move(frame.topLeft());
     }
+}
+
+int ProgressWidthForCaption(const QString& caption)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(caption) + kTitleBarAllowance;
+}
+
+void TPrubehForm::changeEvent(QEvent* event)
+{
+    // A window manager cuts a caption that its title bar has no room for
+    // ("Reading CJ Temper...e from Transmitter"): the gauge, which sets the
+    // window's width, widens the window to the caption.
+    if (event->type() == QEvent::WindowTitleChange) {
+        const QMargins margins = layout()->contentsMargins();
+        const int gauge = ProgressWidthForCaption(windowTitle()) - margins.left() - margins.right();
+        PrubehG->setMinimumWidth(std::max(kGaugeMinimumWidth, gauge));
+        layout()->activate();
+    }
+    QDialog::changeEvent(event);
 }
 
 void TPrubehForm::showEvent(QShowEvent* event)

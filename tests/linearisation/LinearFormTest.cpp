@@ -362,6 +362,23 @@ TEST_F(LinearFormTest, ColdJunctionGridInDegreesAndOhm)
     }
 }
 
+// The cold-junction plot shows every point of its table, whatever their
+// millivolts: its value axis is not left at 0 .. 1.
+TEST_F(LinearFormTest, ColdJunctionPlotSpansItsPoints)
+{
+    ShowRange(95);
+    W().show();
+    W().LinPom2KPTab(false);
+    TypePoints(W().KPStrGrd, {{"-20", "-0.778"}, {"0", "0"}, {"50", "2.023"}, {"140", "5.735"}});
+    ASSERT_FALSE(W().StrGrd2PoleKPoln());
+    W().LinPom2KPTab(false);
+    const Tsp_XYLine& line = *W().KPoln_XYLine;
+    ASSERT_EQ(line.Count(), 4);
+    const Tsp_Axis& axis = W().KPoln_XYPlot->LeftAxis;
+    EXPECT_LE(axis.DrawnMin(), -0.778);
+    EXPECT_GE(axis.DrawnMax(), 5.735);
+}
+
 TEST_F(LinearFormTest, RefusedColdJunctionRowsSurviveAPageAndAUnitChange)
 {
     ShowRange(95);

@@ -112,6 +112,8 @@ TEST(Pt1000, ExactInverseGivesBackTheTemperature)
     // inverse fit lands outside the limits (-55.000487).
     for (double t : {-55.0, -50.0, 0.0, 25.0, 99.9, 155.0, -200.0, 600.0})
         EXPECT_NEAR(Pt1000TemperatureExact(Pt1000Resistance(t)), t, 1e-10) << t;
+    // A typed 0 degC is shown again as 0, not as a residue of the rounding.
+    EXPECT_EQ(Pt1000TemperatureExact(Pt1000Resistance(0.0)), 0.0);
 }
 
 TEST(DateTime, Texts)

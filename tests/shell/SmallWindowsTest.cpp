@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -62,6 +64,27 @@ TEST_F(SmallWindowsTest, EscOnTheProgressWindowBreaksOnlyARunningOperation)
     int key = Qt::Key_Escape;
     PrubehForm->FormKeyPress(PrubehForm, key);
     EXPECT_EQ(boxes.ShownBoxes().size(), 2u);
+}
+
+// A title bar shows the caption beside the window icon and three buttons;
+// the progress window is wide enough for that with its longest captions,
+// and a short caption gives the form's width again.
+TEST_F(SmallWindowsTest, TheProgressWindowIsWideEnoughForItsCaption)
+{
+    QFont bold = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    bold.setBold(true);
+    const QFontMetrics title(bold);
+    MainForm->ShowProgress(true, false, 10, " Loading Data from File");
+    const int shortWidth = PrubehForm->width();
+    for (const char* caption : {" Reading Configuration from Transmitter", " Reading CJ Temperature from Transmitter",
+                                " Writing Configuration to Transmitter"}) {
+        SCOPED_TRACE(caption);
+        MainForm->ShowProgress(true, true, 15, caption);
+        EXPECT_GE(PrubehForm->width(), title.horizontalAdvance(caption) + 100);
+    }
+    MainForm->ShowProgress(true, false, 10, " Loading Data from File");
+    EXPECT_EQ(PrubehForm->width(), shortWidth);
+    MainForm->ShowProgress(false, false, 0, QString());
 }
 
 TEST_F(SmallWindowsTest, AltF4OnTheProgressWindowAsksToCloseTheProgram)
