@@ -1,6 +1,6 @@
 #pragma once
 // Configuration files (".qdf"): the current version is the 679 record bytes;
-// four older versions are read too. Both routines take the file name in
+// four older versions are read too. Load and save take the file name in
 // `name` and return true on failure, with the message in `name`.
 
 #include "model/ConfigRecord.h"
