@@ -11,7 +11,6 @@
 #include "model/ModelTables.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
@@ -95,9 +94,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     ResetProgramState();
     BuildModelTables();
-    // A folder in memory where there is one: every accepted input is written.
-    Folder = QDir(QStringLiteral("/dev/shm")).exists() ? std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/fuzz_lin-XXXXXX"))
-                                                        : std::make_unique<QTemporaryDir>();
+    // Every accepted input is written here: in TMPDIR, which scripts/fuzz
+    // puts in memory.
+    Folder = std::make_unique<QTemporaryDir>();
     if (!Folder->isValid())
         std::abort();
     return 0;
