@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TLinPom current;
     current.CjOffered = data[1] & 1;
     current.RtdOffered = (data[1] >> 1) & 1;
-    const QByteArray file(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
+    // The fuzzer's own buffer, not a copy, so that a read past the end shows.
+    const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
 
     const TLinReadResult read = ReadLinFile(file, current, rangeIndex);
     if (read.Failed)

@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray file(reinterpret_cast<const char*>(data), qsizetype(size));
+    // The fuzzer's own buffer, not a copy: a read past the end of the file
+    // then leaves it, which a copy's spare capacity would hide.
+    const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const std::optional<TConfigRecord> loaded = ConfigFromFileBytes(file);
     if (!loaded)
         return 0;
