@@ -118,6 +118,15 @@ std::optional<TConfigRecord> ReadVersion(const QString& name, qint64 size)
     file.close();
     if (data.size() != size)
         return std::nullopt;
+    return ConfigFromFileBytes(data);
+}
+} // namespace
+
+std::optional<TConfigRecord> ConfigFromFileBytes(const QByteArray& data)
+{
+    const qint64 size = data.size();
+    if (size != 588 && size != 600 && size != 622 && size != 678 && size != 679)
+        return std::nullopt;
     const QString magic = UpperMagic(data);
 
     TConfigRecord r;
@@ -157,7 +166,6 @@ std::optional<TConfigRecord> ReadVersion(const QString& name, qint64 size)
         return std::nullopt;
     }
 }
-} // namespace
 
 std::span<const TOlderFieldPlace> OlderFileLayout(int fileSize)
 {

@@ -1,16 +1,23 @@
 #pragma once
 // Configuration files (".qdf"): the current version is the 679 record bytes;
-// four older versions are read too. Both routines take the file name in
+// four older versions are read too. Load and save take the file name in
 // `name` and return true on failure, with the message in `name`.
 
 #include "model/ConfigRecord.h"
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 #include <span>
 
 // Loads into ConfigRecord. An empty name asks with the open dialog. On
 // failure ConfigRecord is unchanged.
 bool LoadConfigFile(QString& name);
+
+// The record in the bytes of a configuration file of any version, as
+// LoadConfigFile reads it; nothing when size and magic do not agree (a
+// damaged file).
+std::optional<TConfigRecord> ConfigFromFileBytes(const QByteArray& data);
 
 // Writes ConfigRecord as it stands. An empty name asks with the save dialog.
 // An existing file is replaced only once the whole record is written.

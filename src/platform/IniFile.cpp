@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <locale.h>
 
 namespace {
@@ -336,7 +337,14 @@ std::optional<double> IniTextToFloat(const QString& text)
     const double value = strtod_l(latin.constData(), nullptr, CLocale());
     // An overflow gives infinity; an underflow the nearest double (0 or a
     // subnormal), which is the number as near as a double holds it.
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
+        // The largest doubles are written, to 15 digits, as
+        // 1.79769313486232E308, which lies just beyond the largest double: up
+        // to that text a number is the largest double, not an overflow.
+        const long double wide = strtold_l(latin.constData(), nullptr, CLocale());
+        if (std::fabs(wide) <= 1.79769313486232e308L)
+            return std::copysign(std::numeric_limits<double>::max(), value);
         return std::nullopt;
+    }
     return value;
 }

@@ -105,5 +105,7 @@ private:
 QString FloatToIniText(double value);
 // A number as written by this program or by hand: "." or "," as the decimal
 // separator, any exponent form ("1e3", "1.5E+02"); an empty text is 0. Only a
-// finite number counts: "nan", "inf", "1e400" or any other text give nothing.
+// finite number counts: "nan", "inf", "1e400" or any other text give nothing;
+// up to 1.79769313486232E308, the largest double as FloatToIniText writes it,
+// a number is the largest double.
 std::optional<double> IniTextToFloat(const QString& text);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 
 namespace {
@@ -327,6 +328,34 @@ TEST_F(LinFile, AcceptedVariants)
     read = ReadLinFile(EncodeCp1250(text), record_, Range(91));
     ASSERT_FALSE(read.Failed) << read.Message.toStdString();
     EXPECT_EQ(read.PoleLnTb.Y[4], 801.5);
+}
+
+// The largest numbers a double holds are written, to 15 digits, as
+// 1.79769313486232E308, just beyond the largest double: that text must read
+// back, as the largest double, and a number beyond it must not.
+TEST_F(LinFile, TheLargestNumbersAreReadBackAsWritten)
+{
+    SetR91();
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    QFile fixture(QDir(QStringLiteral(LIN_TEST_DATA)).filePath(QStringLiteral("R91-largest.lin")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray text = fixture.readAll();
+    const TLinReadResult read = ReadLinFile(text, record_, Range(91));
+    ASSERT_FALSE(read.Failed) << read.Message.toStdString();
+
+    QString message;
+    ASSERT_FALSE(WriteLinFile(Path(), read.LinPom, read.PoleLnTb, read.PoleKPoln, Range(91), QString(), message));
+    EXPECT_TRUE(Bytes(Path()).contains("LinPoint_X01=1.79769313486232E308\r\n"));
+    EXPECT_TRUE(Bytes(Path()).contains("LinPoint_Y01=-1.79769313486232E308\r\n"));
+    const TLinReadResult back = ReadLinFileNamed(Path(), record_, Range(91));
+    ASSERT_FALSE(back.Failed) << back.Message.toStdString();
+    EXPECT_EQ(back.PoleLnTb.X[0], kLargest);
+    EXPECT_EQ(back.PoleLnTb.Y[0], -kLargest);
+    EXPECT_EQ(back.PoleLnTb.X[1], kLargest); // the same to 15 digits
+
+    const TLinReadResult beyond =
+        ReadLinFile(QByteArray(text).replace("=1.7976931348623157e308", "=1.79769313486233E308"), record_, Range(91));
+    EXPECT_TRUE(beyond.Failed);
 }
 
 TEST_F(LinFile, AFailedSaveKeepsTheOldFile)
