@@ -66,7 +66,10 @@ QStringList SectionNames(const QString& text)
 
 QString Kept(const QString& value, TIniEncoding encoding)
 {
-    return encoding == TIniEncoding::Utf8 ? value : DecodeCp1250(EncodeCp1250(value));
+    bool ascii = true;
+    for (const QChar c : value)
+        ascii = ascii && c.unicode() < 0x80;
+    return encoding == TIniEncoding::Utf8 || ascii ? value : DecodeCp1250(EncodeCp1250(value));
 }
 
 void CompareModules(const QString& original, const QString& written, const QStringList& sections)
