@@ -7,8 +7,9 @@
 // Check: what is read, written into a new file with the program's writes and
 // read again gives the same values: every section the text names exists
 // again with the same keys in the same order and the same values, and every
-// key reads the same string. A language module loaded from the text and
-// from the written file gives the same program texts and window texts.
+// key reads the same string and the same numbers. A language module loaded
+// from the text and from the written file gives the same program texts and
+// window texts.
 // What a round trip keeps is what the file's encoding can hold: in
 // Windows-1250 a character without a byte of its own reads back as the
 // encoding gives it back.
@@ -114,7 +115,8 @@ void RoundTrip(const QByteArray& bytes, TIniEncoding encoding, TIniLineEnd lineE
 
     const TIniFile again(writtenName, encoding, lineEnd);
     for (const QString& section : sections) {
-        TValues expected = read.ReadSectionValues(section);
+        const TValues original = read.ReadSectionValues(section);
+        TValues expected = original;
         for (auto& [key, value] : expected) {
             key = Kept(key, encoding);
             value = Kept(value, encoding);
@@ -124,9 +126,16 @@ void RoundTrip(const QByteArray& bytes, TIniEncoding encoding, TIniLineEnd lineE
             Fail("the section reads differently", section);
         if (again.SectionExists(section) != read.SectionExists(section))
             Fail("the section exists in one file only", section);
-        for (const auto& [key, value] : expected)
-            if (again.ReadString(section, key, QStringLiteral("(missing)")) != value)
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const QString& key = expected[i].first;
+            if (again.ReadString(section, key, QStringLiteral("(missing)")) != expected[i].second)
                 Fail("the key reads differently", section, key);
+            // Numbers are read from the same text, so they must agree too.
+            const QString& originalKey = original[i].first;
+            if (again.ReadInteger(section, key, -1) != read.ReadInteger(section, originalKey, -1) ||
+                again.ReadFloat(section, key, -0.5) != read.ReadFloat(section, originalKey, -0.5))
+                Fail("the key reads as another number", section, key);
+        }
     }
 
     if (encoding == TIniEncoding::Utf8) {
