@@ -420,8 +420,11 @@ int32_t DecodeAnswer()
         if (read)
             StoreReadValue();
         else if (RequestBlock.RequestKind == rkBlockRead)
+            // The count asked for, as far as ValueText and the answer's data
+            // (from offset 8 up to the check byte) hold it.
             std::memcpy(RequestBlock.ValueText, b + 8,
-                        size_t(std::clamp(RequestBlock.BlockHeader[2], 0, int(sizeof(RequestBlock.ValueText)))));
+                        size_t(std::max(0, std::min({RequestBlock.BlockHeader[2], int(sizeof(RequestBlock.ValueText)),
+                                                     length - 4}))));
         return ok ? rcApplicationOk : rcTransmitError;
     }
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr double kIdentity[4] = {0, 0, 1, 0}; // Y = X
-
 const TStdLinTable kDefaultTable = {{
     {-100, 4400, -110, 4400},
     {0, 0, 1, 0}, {0, 0, 1, 0}, {0, 0, 1, 0}, {0, 0, 1, 0},

@@ -49,6 +49,18 @@ std::optional<TKeyLine> KeyOfLine(const QString& line)
     return result;
 }
 
+// A value as it goes into its line: in quotes when the reader would not give
+// it back as it stands (blanks at an end are trimmed, and a pair of quotes
+// around it is dropped).
+QString StoredValue(const QString& value)
+{
+    const bool quoted = value.size() >= 2 && (value.front() == QChar('"') || value.front() == QChar('\''))
+                        && value.back() == value.front();
+    if (quoted || value.trimmed().size() != value.size())
+        return QChar('"') + value + QChar('"');
+    return value;
+}
+
 bool SameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -208,7 +220,7 @@ QList<QPair<QString, QString>> TIniFile::ReadSectionValues(const QString& sectio
 
 bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    const QString line = key.trimmed() + QChar('=') + value;
+    const QString line = key.trimmed() + QChar('=') + StoredValue(value);
     const int sectionLine = FindSection(section);
     if (sectionLine < 0) {
         lines_.append(QChar('[') + section.trimmed() + QChar(']'));

@@ -13,7 +13,9 @@
 // SetDeferredWrites), by an atomic replace of the whole file: an
 // existing key gets its new value in its own line, a new key goes after the
 // last key of its section, a new section goes at the end of the file, and every
-// other line stays as it was. Keys and sections are never deleted.
+// other line stays as it was. Keys and sections are never deleted. A value
+// with blanks at an end, or with a pair of quotes around it, is written in
+// quotes, so that it reads back as it was written.
 // The encoding and the line end of the file are the caller's choice; reading
 // accepts LF and CR LF alike.
 

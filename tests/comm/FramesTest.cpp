@@ -305,6 +305,23 @@ TEST_F(FramesTest, ReadValuesAreStoredByDataType)
     EXPECT_DOUBLE_EQ(RequestBlock.ValueReal, (768.0 - 384.0) / 384.0);
 }
 
+// Found by fuzzing: a block read's answer with fewer data bytes than the
+// count asked for gave ValueText the bytes that followed the frame in the
+// same delivery (or what the request left in the buffer).
+TEST_F(FramesTest, ABlockReadTakesOnlyTheDataBytesItsAnswerHolds)
+{
+    RequestBlock.RequestKind = 4;
+    RequestBlock.BlockHeader[2] = 33;
+    std::memset(RequestBlock.ValueText, 'x', sizeof RequestBlock.ValueText);
+    LinkState.FrameByteCount = 0;
+    LinkState.AnswerComplete = 0;
+    // Four data bytes, then what came after them on the line.
+    ASSERT_TRUE(GatherAnswerBytes(Hex("68 08 08 68 1F 01 08 02 00 00 CC 41 38 16 21 02 1E 00 00 00 08 68 00 00 2C")));
+    EXPECT_EQ(DecodeAnswer(), 8);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(RequestBlock.ValueText), 32),
+              Hex("0000CC41") + QByteArray(28, 'x'));
+}
+
 TEST_F(FramesTest, GatheringSkipsNoiseAndWaitsForTheWholeFrame)
 {
     EXPECT_FALSE(GatherAnswerBytes(Hex("FF 00 68 08 08")));

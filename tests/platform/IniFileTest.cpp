@@ -145,6 +145,37 @@ TEST_F(IniFileTest, WritesReplaceInPlaceAppendToTheSectionAndAddSectionsAtTheEnd
               QString("/tmp/default.log"));
 }
 
+// Found by fuzzing: a value with blanks at an end, or in a pair of quotes,
+// was written as it stands and read back trimmed or without its quotes. The
+// values are those of the reading rules' sample and the language modules'.
+TEST_F(IniFileTest, EveryValueReadIsWrittenSoThatItReadsBackTheSame)
+{
+    const char* const values[] = {
+        " padded ",     // Quoted=" padded "
+        "Version  ",    // 65240="Version  "
+        " Optionen",    // Caption=" Optionen"
+        "\"quoted\"", // Twice=""quoted""
+        "'single'",
+        "\"",
+        "\"\"",
+        "\"half",
+        "\ttab",
+        "plain text",
+        "",
+    };
+    for (const TIniEncoding encoding : {TIniEncoding::Utf8, TIniEncoding::Windows1250}) {
+        QFile::remove(Path());
+        TIniFile ini(Path(), encoding, TIniLineEnd::Lf);
+        for (size_t i = 0; i < std::size(values); ++i)
+            EXPECT_TRUE(ini.WriteString("S", QStringLiteral("K%1").arg(i), values[i]));
+        const TIniFile again(Path(), encoding, TIniLineEnd::Lf);
+        for (size_t i = 0; i < std::size(values); ++i)
+            EXPECT_EQ(again.ReadString("S", QStringLiteral("K%1").arg(i), "?").toStdString(), values[i]);
+    }
+    // What needs no quotes is written without.
+    EXPECT_EQ(Bytes().split('\n').mid(9, 3), QList<QByteArray>({"K8=\"\ttab\"", "K9=plain text", "K10="}));
+}
+
 TEST_F(IniFileTest, EncodingAndLineEndAreTheCallers)
 {
     // Windows-1250 with CR LF, as linearisation files are kept.

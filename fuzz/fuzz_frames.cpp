@@ -1,0 +1,167 @@
+// The answer receiver on arbitrary bytes: what the serial line delivers is
+// gathered in the pieces the line happens to deliver it in, then decoded for
+// the request that was sent.
+//
+// Input: a header, then the received bytes.
+//   byte 0     bits 0..6: the request kind, one of the five the engine sends
+//              (taken modulo 5); bit 7: the transmitter's error flag before
+//   byte 1     the data type (any value: unknown types are the builder's to map)
+//   bytes 2-3  the parameter number, little-endian
+//   byte 4     the second header word (signed)
+//   byte 5     the count of a block read (signed)
+//   byte 6     n, the number of cuts; then n bytes, the length of each piece
+//              (0 allowed); what follows the last cut is the last piece.
+//
+// Checks:
+// - every result code is one the receiver can give: a short answer's status
+//   (its low four bits), 8 or 102 from a long answer, 100 frame error,
+//   101 check byte error, 150 bad answer; never one of the engine's own
+//   (timeout, not connected, request open, bad kind);
+// - gathering reports a complete frame at most once;
+// - how the bytes are cut does not change whether a frame is complete, its
+//   result code, the error flag, or the value stored for a read: the same
+//   bytes in one piece give the same outcome (but for a frame that fills
+//   the whole buffer, see Compare).
+
+#include "comm/Frames.h"
+#include "model/Definice.h"
+
+#include <QByteArray>
+#include <QList>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kKinds[] = {rkShort, rkRead, rkWrite, rkBlockRead, rkBlockWrite};
+
+struct TOutcome {
+    bool complete = false;
+    int32_t gathered = 0; // bytes in the buffer when the frame was complete
+    int32_t code = -1;
+    TLinkState link;
+    TRequestBlock request;
+};
+
+void Fail(const char* what, int32_t a, int32_t b)
+{
+    std::fprintf(stderr, "fuzz_frames: %s (%d, %d)\n", what, int(a), int(b));
+    std::abort();
+}
+
+bool ShortAnswerCode(int32_t code)
+{
+    return (code >= 0 && code <= 15) || code == rcFrameError || code == rcCheckByteError || code == rcTransmitError;
+}
+
+bool LongAnswerCode(int32_t code)
+{
+    return code == rcApplicationOk || code == rcFrameError || code == rcCheckByteError || code == rcTransmitError;
+}
+
+// Gathers the pieces into the state left by sending the request, then
+// decodes a complete frame.
+TOutcome Receive(const TLinkState& sentLink, const TRequestBlock& sentRequest, const QList<QByteArray>& pieces)
+{
+    LinkState = sentLink;
+    RequestBlock = sentRequest;
+    TOutcome outcome;
+    for (const QByteArray& piece : pieces) {
+        if (GatherAnswerBytes(piece)) {
+            if (outcome.complete)
+                Fail("a second complete frame while the first is unprocessed", 0, 0);
+            outcome.complete = true;
+        }
+    }
+    if (outcome.complete) {
+        const uint8_t start = LinkState.FrameBuffer[0];
+        outcome.gathered = LinkState.FrameByteCount;
+        outcome.code = DecodeAnswer();
+        const bool known = start == ShortFrameStart  ? ShortAnswerCode(outcome.code)
+                           : start == LongFrameStart ? LongAnswerCode(outcome.code)
+                                                     : outcome.code == rcBadAnswer;
+        if (!known)
+            Fail("result code not one of the receiver's", start, outcome.code);
+    }
+    outcome.link = LinkState;
+    outcome.request = RequestBlock;
+    return outcome;
+}
+
+void Compare(const TOutcome& cut, const TOutcome& whole)
+{
+    if (cut.complete != whole.complete)
+        Fail("cutting changes whether the frame is complete", cut.complete, whole.complete);
+    // A byte beyond a full buffer overwrites its last byte: a frame of the
+    // whole 256 bytes followed by more in the same delivery ends in another
+    // byte than when the rest comes apart. That is how the receiver is meant
+    // to work, and no answer of a transmitter is that long.
+    constexpr int32_t full = int32_t(sizeof LinkState.FrameBuffer);
+    if (!cut.complete || cut.gathered == full || whole.gathered == full)
+        return;
+    if (cut.code != whole.code)
+        Fail("cutting changes the result code", cut.code, whole.code);
+    if (cut.link.TransmitterError != whole.link.TransmitterError)
+        Fail("cutting changes the error flag", cut.link.TransmitterError, whole.link.TransmitterError);
+    const TRequestBlock& a = cut.request;
+    const TRequestBlock& b = whole.request;
+    // The values a decoded answer stores; doubles compared bit for bit.
+    if (a.ValueInt16 != b.ValueInt16 || a.ValueInt32 != b.ValueInt32 ||
+        std::memcmp(&a.ValueReal, &b.ValueReal, sizeof a.ValueReal) != 0 ||
+        std::memcmp(a.ValueArray, b.ValueArray, sizeof a.ValueArray) != 0 ||
+        std::memcmp(a.ValueText, b.ValueText, sizeof a.ValueText) != 0 ||
+        std::memcmp(a.BlockHeader, b.BlockHeader, sizeof a.BlockHeader) != 0)
+        Fail("cutting changes the stored value", a.RequestKind, a.DataType);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    constexpr size_t kHeader = 7;
+    if (size < kHeader)
+        return 0;
+    size_t cuts = data[6];
+    if (kHeader + cuts > size)
+        cuts = size - kHeader;
+
+    // The request as a step prepares it, built and sent as the engine does:
+    // what it leaves in the frame buffer is what the answer overwrites.
+    LinkState = TLinkState{};
+    RequestBlock = TRequestBlock{};
+    RequestBlock.RequestKind = kKinds[(data[0] & 0x7F) % 5];
+    RequestBlock.DataType = data[1];
+    RequestBlock.ParamNumber = data[2] | (data[3] << 8);
+    RequestBlock.BlockHeader[1] = int8_t(data[4]);
+    RequestBlock.BlockHeader[2] = int8_t(data[5]);
+    RequestBlock.DestAddress = 0;
+    RequestBlock.SourceAddress = 31;
+    if (BuildRequestContent() == TFrameShape::Short)
+        CompleteShortFrame();
+    else
+        CompleteLongFrame();
+    LinkState.TransmitterError = data[0] >> 7;
+    LinkState.FrameByteCount = 0;
+    LinkState.AnswerComplete = 0;
+    const TLinkState sentLink = LinkState;
+    const TRequestBlock sentRequest = RequestBlock;
+
+    const char* bytes = reinterpret_cast<const char*>(data) + kHeader + cuts;
+    const size_t length = size - kHeader - cuts;
+    QList<QByteArray> pieces;
+    size_t at = 0;
+    for (size_t i = 0; i < cuts; ++i) {
+        const size_t piece = std::min<size_t>(data[kHeader + i], length - at);
+        pieces.append(QByteArray(bytes + at, qsizetype(piece)));
+        at += piece;
+    }
+    pieces.append(QByteArray(bytes + at, qsizetype(length - at)));
+
+    const TOutcome cut = Receive(sentLink, sentRequest, pieces);
+    const TOutcome whole = Receive(sentLink, sentRequest, {QByteArray(bytes, qsizetype(length))});
+    Compare(cut, whole);
+    return 0;
+}

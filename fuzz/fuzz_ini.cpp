@@ -1,0 +1,159 @@
+// Ini files and the language modules read from them, on arbitrary bytes.
+//
+// The input is the text of a file. It is read twice: as UTF-8 with LF line
+// ends (as language modules and the settings file are) and as Windows-1250
+// with CR LF (as the linearisation files are).
+//
+// Check: what is read, written into a new file with the program's writes and
+// read again gives the same values: every section the text names exists
+// again with the same keys in the same order and the same values, and every
+// key reads the same string and the same numbers. A language module loaded
+// from the text and from the written file gives the same program texts and
+// window texts.
+// What a round trip keeps is what the file's encoding can hold: in
+// Windows-1250 a character without a byte of its own reads back as the
+// encoding gives it back.
+
+#include "platform/Cp1250.h"
+#include "platform/IniFile.h"
+#include "shell/LanguageModule.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using TValues = QList<QPair<QString, QString>>;
+
+[[noreturn]] void Fail(const char* what, const QString& section, const QString& detail = QString())
+{
+    std::fprintf(stderr, "fuzz_ini: %s [%s] %s\n", what, section.toUtf8().constData(), detail.toUtf8().constData());
+    std::abort();
+}
+
+const QTemporaryDir& Folder()
+{
+    static const QTemporaryDir folder;
+    if (!folder.isValid())
+        Fail("no temporary folder", QString());
+    return folder;
+}
+
+// The names a text could give a section: what follows a "[" on a line, up to
+// a "]". More than the reader takes is harmless: a name that is no section
+// must read as none in both files.
+QStringList SectionNames(const QString& text)
+{
+    QStringList names;
+    for (const QString& line : text.split(QChar('\n'))) {
+        const int open = line.indexOf(QChar('['));
+        if (open < 0)
+            continue;
+        const int close = line.indexOf(QChar(']'), open + 1);
+        names.append(line.mid(open + 1, close < 0 ? -1 : close - open - 1));
+    }
+    names.append(QStringLiteral("STRINGTABLE"));
+    names.removeDuplicates();
+    return names;
+}
+
+QString Kept(const QString& value, TIniEncoding encoding)
+{
+    bool ascii = true;
+    for (const QChar c : value)
+        ascii = ascii && c.unicode() < 0x80;
+    return encoding == TIniEncoding::Utf8 || ascii ? value : DecodeCp1250(EncodeCp1250(value));
+}
+
+void CompareModules(const QString& original, const QString& written, const QStringList& sections)
+{
+    const std::unique_ptr<TLanguageModule> a = TLanguageModule::Load(original);
+    if (!a)
+        return; // not UTF-8: refused, nothing to compare
+    const std::unique_ptr<TLanguageModule> b = TLanguageModule::Load(written);
+    if (!b)
+        Fail("the written module is refused", QString());
+    for (const QString& section : sections) {
+        if (a->WindowTexts(section) != b->WindowTexts(section))
+            Fail("window texts differ", section);
+    }
+    const TIniFile text(original, TIniEncoding::Utf8, TIniLineEnd::Lf);
+    for (const auto& [key, value] : text.ReadSectionValues(QStringLiteral("STRINGTABLE"))) {
+        bool number = false;
+        const int id = key.toInt(&number);
+        if (number && a->Text(id) != b->Text(id))
+            Fail("program texts differ", QStringLiteral("STRINGTABLE"), key);
+    }
+}
+
+void RoundTrip(const QByteArray& bytes, TIniEncoding encoding, TIniLineEnd lineEnd)
+{
+    const TIniFile read = TIniFile::FromBytes(bytes, encoding, lineEnd);
+    const QStringList sections =
+        SectionNames(encoding == TIniEncoding::Utf8 ? QString::fromUtf8(bytes) : DecodeCp1250(bytes));
+
+    const QString writtenName = Folder().filePath(QStringLiteral("written.ini"));
+    QFile::remove(writtenName);
+    {
+        TIniFile written(writtenName, encoding, lineEnd);
+        written.SetDeferredWrites(true);
+        written.Clear(); // saved even when it gets no key
+        for (const QString& section : sections)
+            for (const auto& [key, value] : read.ReadSectionValues(section))
+                written.WriteString(section, key, value);
+        if (!written.Flush())
+            Fail("the written file is not saved", QString(), written.ErrorString());
+    }
+
+    const TIniFile again(writtenName, encoding, lineEnd);
+    for (const QString& section : sections) {
+        const TValues original = read.ReadSectionValues(section);
+        TValues expected = original;
+        for (auto& [key, value] : expected) {
+            key = Kept(key, encoding);
+            value = Kept(value, encoding);
+        }
+        const TValues values = again.ReadSectionValues(section);
+        if (values != expected)
+            Fail("the section reads differently", section);
+        if (again.SectionExists(section) != read.SectionExists(section))
+            Fail("the section exists in one file only", section);
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const QString& key = expected[i].first;
+            if (again.ReadString(section, key, QStringLiteral("(missing)")) != expected[i].second)
+                Fail("the key reads differently", section, key);
+            // Numbers are read from the same text, so they must agree too.
+            const QString& originalKey = original[i].first;
+            if (again.ReadInteger(section, key, -1) != read.ReadInteger(section, originalKey, -1) ||
+                again.ReadFloat(section, key, -0.5) != read.ReadFloat(section, originalKey, -0.5))
+                Fail("the key reads as another number", section, key);
+        }
+    }
+
+    if (encoding == TIniEncoding::Utf8) {
+        const QString originalName = Folder().filePath(QStringLiteral("original.ini"));
+        QFile original(originalName);
+        if (!original.open(QIODevice::WriteOnly | QIODevice::Truncate) || original.write(bytes) != bytes.size())
+            Fail("the input cannot be written", QString());
+        original.close();
+        CompareModules(originalName, writtenName, sections);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    RoundTrip(bytes, TIniEncoding::Utf8, TIniLineEnd::Lf);
+    RoundTrip(bytes, TIniEncoding::Windows1250, TIniLineEnd::CrLf);
+    return 0;
+}
