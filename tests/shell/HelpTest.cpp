@@ -43,6 +43,11 @@ protected:
         for (int i = 0; i < 50; ++i)
             html += "<p>More " + QByteArray::number(i) + "</p>";
         html += "</body></html>";
+        WriteHelp(html);
+    }
+
+    void WriteHelp(const QByteArray& html)
+    {
         QFile file(HelpPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(html);
@@ -184,10 +189,7 @@ TEST_F(HelpTest, WebAndMailLinksGoToTheDesktopAndTheHelpStaysShown)
     for (int i = 0; i < 300; ++i)
         html += "<p>Line " + QByteArray::number(i) + "</p>";
     html += "<a name=\"far\"></a><h2>Far</h2></body></html>";
-    QFile file(HelpPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(html);
-    file.close();
+    WriteHelp(html);
 
     QList<QUrl> opened;
     const UrlOpenerHandler previous = SetUrlOpenerHandler([&](const QUrl& url) {
