@@ -123,10 +123,15 @@ QString FormatWorkingTime(int32_t seconds)
     return text;
 }
 
+namespace {
+// The Pt1000 polynomial: R(t) = a3 t^3 + a2 t^2 + a1 t + r0.
+constexpr double kPtA3 = -1.34834230834187e-9, kPtA2 = -5.79904141117181e-4, kPtA1 = 3.90876264552467,
+                 kPtR0 = 999.991234344095;
+} // namespace
+
 double Pt1000Resistance(double t)
 {
-    return -1.34834230834187e-9 * t * t * t - 5.79904141117181e-4 * t * t + 3.90876264552467 * t
-        + 999.991234344095;
+    return kPtA3 * t * t * t + kPtA2 * t * t + kPtA1 * t + kPtR0;
 }
 
 double Pt1000Temperature(double r)
@@ -141,12 +146,11 @@ double Pt1000TemperatureExact(double r)
     // near R(0), so a temperature near 0 keeps its relative accuracy and the
     // resistance of exactly 0 degC gives back exactly 0 (as from r - R(t)
     // it would come back as a rounding residue such as -1.4e-14).
-    constexpr double a3 = -1.34834230834187e-9, a2 = -5.79904141117181e-4, a1 = 3.90876264552467;
-    const double rise = r - Pt1000Resistance(0);
-    double t = rise / a1;
+    const double rise = r - kPtR0;
+    double t = rise / kPtA1;
     for (int i = 0; i < 50; ++i) {
-        const double slope = 3 * a3 * t * t + 2 * a2 * t + a1;
-        const double step = (t * (a1 + t * (a2 + t * a3)) - rise) / slope;
+        const double slope = 3 * kPtA3 * t * t + 2 * kPtA2 * t + kPtA1;
+        const double step = (t * (kPtA1 + t * (kPtA2 + t * kPtA3)) - rise) / slope;
         if (!std::isfinite(step))
             break;
         t -= step;
