@@ -10,14 +10,11 @@
 #include "model/OutputCalibration.h"
 #include "platform/Controls.h"
 #include "platform/NumberFormat.h"
-#include "platform/ProgramPath.h"
 #include "shell/MainForm.h"
-#include "shell/Program.h"
+#include "support/EditorFixture.h"
 #include "support/MessageBoxScript.h"
-#include "support/NoSerialPorts.h"
 
 #include <QImage>
-#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -27,36 +24,12 @@ const char* const kCorrupt =
     "Transmitter configuration corrupt. Last writing probably not successful. Default configuration will be "
     "pre-set!";
 
-constexpr int kQ7842L20 = 28; // current output 4-20 mA, two comparators
 constexpr int kQ7842L21 = 29; // as L20, customer ranges allowed
 constexpr int kQ7842L40 = 32; // current output 0-20 mA
-constexpr int kQ7842L50 = 34; // voltage output 0-10 V
 constexpr int kFw195 = 18;
-constexpr int kFw185 = 12;
 
-class DisplayTest : public ::testing::Test {
+class DisplayTest : public EditorFixture {
 protected:
-    // The program started in a folder of the test's own (its settings file
-    // and data), not beside the test program, where other tests run too.
-    TMainForm& StartedProgram()
-    {
-        UseNoSerialPorts();
-        ResetProgramState();
-        SetProgramPath(folder_.path());
-        SetDataPath(folder_.path());
-        CreateForms();
-        StartUp();
-        SetLocaleDecimalSeparator(QChar('.'));
-        return *MainForm;
-    }
-    void TearDown() override
-    {
-        SetLocaleDecimalSeparator(std::nullopt);
-        DestroyForms();
-        SetProgramPath(std::nullopt);
-        SetDataPath(std::nullopt);
-    }
-
     // The default configuration of a type, as the program sets it.
     static void UseDefault(int type, int firmware = kFw195, int rangeIndex = 0)
     {
@@ -68,38 +41,18 @@ protected:
         // The model's capabilities come before its configuration is shown.
         MainForm->ApplyModelCapabilities(type, firmware);
     }
-
-    // Puts an input range with its defaults and factory table into the record.
-    static void TakeRange(uint8_t code)
-    {
-        const TInputRangeRecord& range = *InputRange(InputRangeIndexByCode(code));
-        TConfigRecord& r = ConfigRecord;
-        r.RangeCode = code;
-        r.ConnCode = range.DefaultConnection;
-        r.Flags = range.Flags;
-        r.DisplayScale = range.DisplayScale;
-        r.UnitCode = range.UnitCode;
-        r.RangeLow = range.Defaults.RangeLow;
-        r.RangeHigh = range.Defaults.RangeHigh;
-        r.Comp1Level = range.Defaults.Comp1Level;
-        r.Comp2Level = range.Defaults.Comp2Level;
-        StdLinTableToConfig(code);
-    }
-
-    QTemporaryDir folder_; // before f, which starts the program in it
-    TMainForm& f = StartedProgram();
 };
 
 TEST_F(DisplayTest, StartUpLeavesTheListsWithoutSelection)
 {
-    EXPECT_GT(f.ZaklRozsahCB->count(), 0); // filled for type 1
-    EXPECT_EQ(f.ZaklRozsahCB->currentIndex(), -1);
-    EXPECT_EQ(Tag(f.ZaklRozsahCB), -100);
-    EXPECT_EQ(f.PripojeniCB->currentIndex(), -1);
-    EXPECT_EQ(Tag(f.PripojeniCB), -100);
-    EXPECT_EQ(f.MC1smyslCB->currentIndex(), -1);
-    EXPECT_EQ(f.MC2smyslCB->currentIndex(), -1);
-    EXPECT_EQ(f.PVjedn1Lbl->text().trimmed(), UnitName(0));
+    EXPECT_GT(F().ZaklRozsahCB->count(), 0); // filled for type 1
+    EXPECT_EQ(F().ZaklRozsahCB->currentIndex(), -1);
+    EXPECT_EQ(Tag(F().ZaklRozsahCB), -100);
+    EXPECT_EQ(F().PripojeniCB->currentIndex(), -1);
+    EXPECT_EQ(Tag(F().PripojeniCB), -100);
+    EXPECT_EQ(F().MC1smyslCB->currentIndex(), -1);
+    EXPECT_EQ(F().MC2smyslCB->currentIndex(), -1);
+    EXPECT_EQ(F().PVjedn1Lbl->text().trimmed(), UnitName(0));
 }
 
 struct TOutputCase {
@@ -118,46 +71,46 @@ TEST_F(DisplayTest, DefaultConfigurationOfEachOutputRange)
         SCOPED_TRACE(c.type);
         MessageBoxScript boxes;
         UseDefault(c.type);
-        EXPECT_FALSE(f.ShowConfigOnForm());
-        EXPECT_EQ(f.ROLEdt->text(), c.start);
-        EXPECT_EQ(f.ROHEdt->text(), c.end);
-        EXPECT_EQ(f.NPSatLoEdt->text(), c.satLow);
-        EXPECT_EQ(f.NPSatHiEdt->text(), c.satHigh);
-        EXPECT_EQ(f.NPErrLoEdt->text(), c.errLow);
-        EXPECT_EQ(f.NPErrHiEdt->text(), c.errHigh);
-        EXPECT_EQ(f.VystPrPrb1Lbl->text(), c.toolsLow);
-        EXPECT_EQ(f.VystPrPrb2Lbl->text(), c.toolsHigh);
-        for (QLabel* unit : {f.NPSatLoUnitLbl, f.NPErrHiUnitLbl, f.ROHUnitLbl, f.OVal3UnitLbl})
+        EXPECT_FALSE(F().ShowConfigOnForm());
+        EXPECT_EQ(F().ROLEdt->text(), c.start);
+        EXPECT_EQ(F().ROHEdt->text(), c.end);
+        EXPECT_EQ(F().NPSatLoEdt->text(), c.satLow);
+        EXPECT_EQ(F().NPSatHiEdt->text(), c.satHigh);
+        EXPECT_EQ(F().NPErrLoEdt->text(), c.errLow);
+        EXPECT_EQ(F().NPErrHiEdt->text(), c.errHigh);
+        EXPECT_EQ(F().VystPrPrb1Lbl->text(), c.toolsLow);
+        EXPECT_EQ(F().VystPrPrb2Lbl->text(), c.toolsHigh);
+        for (QLabel* unit : {F().NPSatLoUnitLbl, F().NPErrHiUnitLbl, F().ROHUnitLbl, F().OVal3UnitLbl})
             EXPECT_EQ(unit->text(), c.unit);
-        EXPECT_TRUE(f.OutRangeLbl->text().contains(OutputRangeOfType(c.type)->Description.Text()));
+        EXPECT_TRUE(F().OutRangeLbl->text().contains(OutputRangeOfType(c.type)->Description.Text()));
         EXPECT_TRUE(boxes.ShownBoxes().empty());
     }
     EXPECT_DOUBLE_EQ(OutputSpan, 10.0);
 
     // The Input page of the default (R11, four-wire connection).
-    EXPECT_TRUE(f.ZaklRozsahCB->currentText().contains("R11"));
-    EXPECT_EQ(Tag(f.ZaklRozsahCB), f.ZaklRozsahCB->currentIndex());
-    EXPECT_TRUE(f.PripojeniCB->currentText().contains("C3"));
-    EXPECT_EQ(Tag(f.PripojeniCB), f.PripojeniCB->currentIndex());
-    EXPECT_EQ(f.LOEdt->text(), " -200");
-    EXPECT_EQ(f.HIEdt->text(), " 850");
-    EXPECT_EQ(f.LOEEdt->text(), " 0");
-    EXPECT_EQ(f.DampEdt->text(), " 4.0");
-    EXPECT_EQ(f.RCEdt->text(), " 0.000");
-    EXPECT_EQ(f.RC8_2Edt->text(), " 0.000");
-    EXPECT_EQ(f.TemperCJEdt->text(), " 0.0");
-    EXPECT_TRUE(f.IErrHighRBtn->isChecked());
-    EXPECT_EQ(Tag(f.IErrLowRBtn), 2);
-    EXPECT_TRUE(f.InpFilter50RBtn->isChecked());
-    EXPECT_EQ(Tag(f.InpFilter50RBtn), 1);
-    EXPECT_FALSE(f.LinearBtn->isEnabledTo(f.TabSheet6));
-    EXPECT_EQ(Tag(f.LinearBtn), 0);
-    EXPECT_TRUE(f.FRUsrLinCBx->isHidden());
-    EXPECT_TRUE(f.RCGB->isHidden());
-    EXPECT_TRUE(f.RC8GB->isHidden());
-    EXPECT_TRUE(f.KompenzGB->isHidden());
-    EXPECT_EQ(f.PVjedn1Lbl->text(), UnitName(32));
-    EXPECT_EQ(f.PVjedn8Lbl->text(), UnitName(32));
+    EXPECT_TRUE(F().ZaklRozsahCB->currentText().contains("R11"));
+    EXPECT_EQ(Tag(F().ZaklRozsahCB), F().ZaklRozsahCB->currentIndex());
+    EXPECT_TRUE(F().PripojeniCB->currentText().contains("C3"));
+    EXPECT_EQ(Tag(F().PripojeniCB), F().PripojeniCB->currentIndex());
+    EXPECT_EQ(F().LOEdt->text(), " -200");
+    EXPECT_EQ(F().HIEdt->text(), " 850");
+    EXPECT_EQ(F().LOEEdt->text(), " 0");
+    EXPECT_EQ(F().DampEdt->text(), " 4.0");
+    EXPECT_EQ(F().RCEdt->text(), " 0.000");
+    EXPECT_EQ(F().RC8_2Edt->text(), " 0.000");
+    EXPECT_EQ(F().TemperCJEdt->text(), " 0.0");
+    EXPECT_TRUE(F().IErrHighRBtn->isChecked());
+    EXPECT_EQ(Tag(F().IErrLowRBtn), 2);
+    EXPECT_TRUE(F().InpFilter50RBtn->isChecked());
+    EXPECT_EQ(Tag(F().InpFilter50RBtn), 1);
+    EXPECT_FALSE(F().LinearBtn->isEnabledTo(F().TabSheet6));
+    EXPECT_EQ(Tag(F().LinearBtn), 0);
+    EXPECT_TRUE(F().FRUsrLinCBx->isHidden());
+    EXPECT_TRUE(F().RCGB->isHidden());
+    EXPECT_TRUE(F().RC8GB->isHidden());
+    EXPECT_TRUE(F().KompenzGB->isHidden());
+    EXPECT_EQ(F().PVjedn1Lbl->text(), UnitName(32));
+    EXPECT_EQ(F().PVjedn8Lbl->text(), UnitName(32));
 }
 
 TEST_F(DisplayTest, ShowsTheRecordsValuesWithoutMarkingAChange)
@@ -181,36 +134,36 @@ TEST_F(DisplayTest, ShowsTheRecordsValuesWithoutMarkingAChange)
     r.OutGain = 1.0625;
     r.OutOffset = -0.0625;
 
-    EXPECT_FALSE(f.ShowConfigOnForm());
+    EXPECT_FALSE(F().ShowConfigOnForm());
     EXPECT_TRUE(boxes.ShownBoxes().empty());
     EXPECT_EQ(UnsavedChanges, 0);
     EXPECT_EQ(ConfigUndoCount, 0);
 
-    EXPECT_EQ(f.DampEdt->text(), " 4.0");
-    EXPECT_TRUE(f.IErrLowRBtn->isChecked());
-    EXPECT_EQ(Tag(f.IErrLowRBtn), 1);
-    EXPECT_EQ(f.RCEdt->text(), " 40.030");
-    EXPECT_EQ(f.RC8_1Edt->text(), " 40.030");
-    EXPECT_EQ(f.RC8_2Edt->text(), " 1.500");
-    EXPECT_TRUE(f.RCGB->isHidden());
-    EXPECT_FALSE(f.RC8GB->isHidden());
-    EXPECT_EQ(f.TemperCJEdt->text(), " 12.3");
-    EXPECT_EQ(f.VyrCislo11Lbl->text(), "00000123");
-    EXPECT_EQ(f.HodDatZmenLbl->text(), "");
-    EXPECT_TRUE(f.InpFilter60RBtn->isChecked());
-    EXPECT_EQ(Tag(f.InpFilter50RBtn), 2);
-    EXPECT_TRUE(f.EdtDisableCBx->isChecked());
-    EXPECT_EQ(f.UsrLabelEdt->text(), "note");
+    EXPECT_EQ(F().DampEdt->text(), " 4.0");
+    EXPECT_TRUE(F().IErrLowRBtn->isChecked());
+    EXPECT_EQ(Tag(F().IErrLowRBtn), 1);
+    EXPECT_EQ(F().RCEdt->text(), " 40.030");
+    EXPECT_EQ(F().RC8_1Edt->text(), " 40.030");
+    EXPECT_EQ(F().RC8_2Edt->text(), " 1.500");
+    EXPECT_TRUE(F().RCGB->isHidden());
+    EXPECT_FALSE(F().RC8GB->isHidden());
+    EXPECT_EQ(F().TemperCJEdt->text(), " 12.3");
+    EXPECT_EQ(F().VyrCislo11Lbl->text(), "00000123");
+    EXPECT_EQ(F().HodDatZmenLbl->text(), "");
+    EXPECT_TRUE(F().InpFilter60RBtn->isChecked());
+    EXPECT_EQ(Tag(F().InpFilter50RBtn), 2);
+    EXPECT_TRUE(F().EdtDisableCBx->isChecked());
+    EXPECT_EQ(F().UsrLabelEdt->text(), "note");
     EXPECT_DOUBLE_EQ(r.Comp2Level, InputRange(InputRangeIndexByCode(11))->Defaults.Comp2Level);
-    EXPECT_EQ(f.ROLEdt->text(), " 3");
-    EXPECT_EQ(f.ROHEdt->text(), " 20");
-    EXPECT_EQ(f.VystPrPrb1Lbl->text(), "3 mA");
+    EXPECT_EQ(F().ROLEdt->text(), " 3");
+    EXPECT_EQ(F().ROHEdt->text(), " 20");
+    EXPECT_EQ(F().VystPrPrb1Lbl->text(), "3 mA");
 
     r.SerialNumber = NoSerialNumber;
     r.ChangeDate = 40000.5;
-    f.ShowInfoPage();
-    EXPECT_EQ(f.VyrCislo11Lbl->text(), "-00000100");
-    EXPECT_EQ(f.HodDatZmenLbl->text(), "6.7.2009 12:00:00");
+    F().ShowInfoPage();
+    EXPECT_EQ(F().VyrCislo11Lbl->text(), "-00000100");
+    EXPECT_EQ(F().HodDatZmenLbl->text(), "6.7.2009 12:00:00");
 }
 
 TEST_F(DisplayTest, FirmwareBelow190ShowsTheNominalOutputAndOneLeadResistance)
@@ -219,14 +172,14 @@ TEST_F(DisplayTest, FirmwareBelow190ShowsTheNominalOutputAndOneLeadResistance)
     UseDefault(kQ7842L20, kFw185);
     ConfigRecord.ConnCode = 8;
     ConfigRecord.LeadRes2 = 99; // not carried by this firmware: not checked
-    EXPECT_FALSE(f.ShowConfigOnForm());
-    EXPECT_EQ(f.ROLEdt->text(), "");
-    EXPECT_EQ(f.ROHEdt->text(), "");
-    EXPECT_EQ(f.VystPrPrb1Lbl->text(), "4 mA");
-    EXPECT_EQ(f.VystPrPrb2Lbl->text(), "20 mA");
-    EXPECT_EQ(f.RC8_2Edt->text(), "");
-    EXPECT_FALSE(f.RCGB->isHidden());
-    EXPECT_TRUE(f.RC8GB->isHidden());
+    EXPECT_FALSE(F().ShowConfigOnForm());
+    EXPECT_EQ(F().ROLEdt->text(), "");
+    EXPECT_EQ(F().ROHEdt->text(), "");
+    EXPECT_EQ(F().VystPrPrb1Lbl->text(), "4 mA");
+    EXPECT_EQ(F().VystPrPrb2Lbl->text(), "20 mA");
+    EXPECT_EQ(F().RC8_2Edt->text(), "");
+    EXPECT_FALSE(F().RCGB->isHidden());
+    EXPECT_TRUE(F().RC8GB->isHidden());
 }
 
 TEST_F(DisplayTest, FactoryRangeWithAForeignTableGetsItsFactoryTableBack)
@@ -235,12 +188,12 @@ TEST_F(DisplayTest, FactoryRangeWithAForeignTableGetsItsFactoryTableBack)
     boxes.Answer(mrOk);
     UseDefault(kQ7842L20);
     ConfigRecord.LinCoef[0][3] += 1.0;
-    EXPECT_FALSE(f.ShowConfigOnForm());
+    EXPECT_FALSE(F().ShowConfigOnForm());
     ASSERT_EQ(boxes.Texts().size(), 1);
     EXPECT_EQ(boxes.ShownBoxes()[0].kind, TMsgKind::Warning);
     EXPECT_TRUE(boxes.Texts()[0].startsWith("Attention! Linearization table or cold junction compensation table"));
     EXPECT_TRUE(IsStdLinTableInConfig(11));
-    EXPECT_FALSE(f.LinearBtn->isEnabledTo(f.TabSheet6));
+    EXPECT_FALSE(F().LinearBtn->isEnabledTo(F().TabSheet6));
 }
 
 TEST_F(DisplayTest, CorruptRecordIsReplacedByTheDefaultConfiguration)
@@ -271,14 +224,14 @@ TEST_F(DisplayTest, CorruptRecordIsReplacedByTheDefaultConfiguration)
         ConfigRecord.UserNote.SetText("mine");
         c.spoil(ConfigRecord);
 
-        EXPECT_TRUE(f.ShowConfigOnForm());
+        EXPECT_TRUE(F().ShowConfigOnForm());
         EXPECT_EQ(boxes.Texts(), QStringList{kCorrupt});
         EXPECT_EQ(boxes.ShownBoxes()[0].kind, TMsgKind::Error);
         EXPECT_TRUE(ConfigRecord == defaults);
         // The pages show the default, to the end.
-        EXPECT_EQ(f.UsrLabelEdt->text(), "");
-        EXPECT_EQ(f.DampEdt->text(), " 4.0");
-        EXPECT_EQ(f.NPErrHiEdt->text(), " 22");
+        EXPECT_EQ(F().UsrLabelEdt->text(), "");
+        EXPECT_EQ(F().DampEdt->text(), " 4.0");
+        EXPECT_EQ(F().NPErrHiEdt->text(), " 22");
     }
 }
 
@@ -291,7 +244,7 @@ TEST_F(DisplayTest, RecordThatStaysCorruptShowsTheBoxOnce)
         UseDefault(kQ7842L20);
         ConfigRecord.BaudCode = 2;
         RVCVar.TypeIndex = 0;
-        EXPECT_TRUE(f.ShowConfigOnForm());
+        EXPECT_TRUE(F().ShowConfigOnForm());
         EXPECT_EQ(boxes.Texts(), QStringList{kCorrupt});
         EXPECT_EQ(ConfigRecord.BaudCode, 2);
     }
@@ -301,7 +254,7 @@ TEST_F(DisplayTest, RecordThatStaysCorruptShowsTheBoxOnce)
         boxes.Answer(mrOk);
         UseDefault(kQ7842L20);
         TransmitterTypeTable[kQ7842L20].AllowedRanges.Remove(11);
-        EXPECT_TRUE(f.ShowConfigOnForm());
+        EXPECT_TRUE(F().ShowConfigOnForm());
         EXPECT_EQ(boxes.Texts(), QStringList{kCorrupt});
     }
 }
@@ -311,67 +264,67 @@ TEST_F(DisplayTest, CustomerRangesAndTheirDisplayScale)
     MessageBoxScript boxes;
     const int r72 = InputRangeIndexByCode(72);
     UseDefault(kQ7842L21, kFw195, r72);
-    EXPECT_FALSE(f.ShowConfigOnForm());
-    ASSERT_EQ(f.ZaklRozsahCB->count(), 1);
-    EXPECT_TRUE(f.ZaklRozsahCB->currentText().contains("R72"));
-    EXPECT_FALSE(f.FRUsrLinCBx->isHidden());
-    EXPECT_FALSE(f.FRUsrLinCBx->isChecked()); // the factory table
-    EXPECT_FALSE(f.LinearBtn->isEnabledTo(f.TabSheet6));
+    EXPECT_FALSE(F().ShowConfigOnForm());
+    ASSERT_EQ(F().ZaklRozsahCB->count(), 1);
+    EXPECT_TRUE(F().ZaklRozsahCB->currentText().contains("R72"));
+    EXPECT_FALSE(F().FRUsrLinCBx->isHidden());
+    EXPECT_FALSE(F().FRUsrLinCBx->isChecked()); // the factory table
+    EXPECT_FALSE(F().LinearBtn->isEnabledTo(F().TabSheet6));
 
     ConfigRecord.LinCoef[0][4] += 1.0; // a table of the customer's own
-    EXPECT_FALSE(f.ShowConfigOnForm());
-    EXPECT_TRUE(f.FRUsrLinCBx->isChecked());
-    EXPECT_TRUE(f.LinearBtn->isEnabledTo(f.TabSheet6));
-    EXPECT_EQ(Tag(f.LinearBtn), 1);
+    EXPECT_FALSE(F().ShowConfigOnForm());
+    EXPECT_TRUE(F().FRUsrLinCBx->isChecked());
+    EXPECT_TRUE(F().LinearBtn->isEnabledTo(F().TabSheet6));
+    EXPECT_EQ(Tag(F().LinearBtn), 1);
 
     // R72 shows one decimal place: its scale must be 10.
     ConfigRecord.DisplayScale = 10.000005;
-    EXPECT_FALSE(f.ShowConfigOnForm());
+    EXPECT_FALSE(F().ShowConfigOnForm());
     ConfigRecord.DisplayScale = 10.0001;
     boxes.Answer(mrOk);
-    EXPECT_TRUE(f.ShowConfigOnForm());
+    EXPECT_TRUE(F().ShowConfigOnForm());
     EXPECT_EQ(boxes.Texts(), QStringList{kCorrupt});
 
     // A customer-linearisation range takes any scale.
     UseDefault(kQ7842L21);
     TakeRange(93);
     ConfigRecord.DisplayScale = 12345;
-    EXPECT_FALSE(f.ShowConfigOnForm());
-    EXPECT_TRUE(f.ZaklRozsahCB->currentText().contains("R93"));
-    EXPECT_TRUE(f.LinearBtn->isEnabledTo(f.TabSheet6));
+    EXPECT_FALSE(F().ShowConfigOnForm());
+    EXPECT_TRUE(F().ZaklRozsahCB->currentText().contains("R93"));
+    EXPECT_TRUE(F().LinearBtn->isEnabledTo(F().TabSheet6));
     EXPECT_EQ(boxes.Texts().size(), 1);
 }
 
 TEST_F(DisplayTest, RangeAndConnectionLists)
 {
-    f.FillInputRangeList(3, 0); // every range allowed
-    ASSERT_EQ(f.ZaklRozsahCB->count(), 28);
-    EXPECT_EQ(f.ZaklRozsahCB->currentIndex(), -1);
+    F().FillInputRangeList(3, 0); // every range allowed
+    ASSERT_EQ(F().ZaklRozsahCB->count(), 28);
+    EXPECT_EQ(F().ZaklRozsahCB->currentIndex(), -1);
     for (int k = 0; k < 28; ++k) {
         const TInputRangeRecord& range = InputRangeTable[RangeComboMap[k]];
         EXPECT_FALSE(range.Customer) << k;
-        EXPECT_EQ(f.ZaklRozsahCB->itemText(k), range.Description.Text()) << k;
+        EXPECT_EQ(F().ZaklRozsahCB->itemText(k), range.Description.Text()) << k;
         if (k > 0) {
             EXPECT_LT(RangeComboMap[k - 1], RangeComboMap[k]);
         }
     }
 
     const int r72 = InputRangeIndexByCode(72);
-    f.FillInputRangeList(3, r72);
-    ASSERT_EQ(f.ZaklRozsahCB->count(), 1);
+    F().FillInputRangeList(3, r72);
+    ASSERT_EQ(F().ZaklRozsahCB->count(), 1);
     EXPECT_EQ(RangeComboMap[0], r72);
 
-    f.FillInputRangeList(0, 0); // unknown type: the list stays
-    EXPECT_EQ(f.ZaklRozsahCB->count(), 1);
+    F().FillInputRangeList(0, 0); // unknown type: the list stays
+    EXPECT_EQ(F().ZaklRozsahCB->count(), 1);
 
-    f.FillConnectionList(11);
-    ASSERT_EQ(f.PripojeniCB->count(), 4);
-    EXPECT_EQ(f.PripojeniCB->currentIndex(), -1);
+    F().FillConnectionList(11);
+    ASSERT_EQ(F().PripojeniCB->count(), 4);
+    EXPECT_EQ(F().PripojeniCB->currentIndex(), -1);
     const uint8_t expected[] = {1, 2, 3, 8};
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(ConnectionComboMap[k], expected[k]);
-    f.FillConnectionList(99);
-    EXPECT_EQ(f.PripojeniCB->count(), 0);
+    F().FillConnectionList(99);
+    EXPECT_EQ(F().PripojeniCB->count(), 0);
 }
 
 TEST_F(DisplayTest, PushUndoKeepsTheTenNewestStates)
@@ -379,10 +332,10 @@ TEST_F(DisplayTest, PushUndoKeepsTheTenNewestStates)
     UseDefault(kQ7842L20);
     PushUndo(ConfigRecord); // no range selected yet: ignored
     EXPECT_EQ(ConfigUndoCount, 0);
-    EXPECT_FALSE(f.ZpetMnu->isEnabled());
+    EXPECT_FALSE(F().ZpetMnu->isEnabled());
 
     MessageBoxScript boxes;
-    f.ShowConfigOnForm();
+    F().ShowConfigOnForm();
     NoConfiguration = 1;
     PushUndo(ConfigRecord); // no configuration: ignored
     EXPECT_EQ(ConfigUndoCount, 0);
@@ -393,7 +346,7 @@ TEST_F(DisplayTest, PushUndoKeepsTheTenNewestStates)
         PushUndo(ConfigRecord);
     }
     EXPECT_EQ(ConfigUndoCount, 10);
-    EXPECT_TRUE(f.ZpetMnu->isEnabled());
+    EXPECT_TRUE(F().ZpetMnu->isEnabled());
     for (int slot = 0; slot < 10; ++slot)
         EXPECT_EQ(ConfigUndoStack[slot].RangeLow, 11 - slot) << slot;
 }
@@ -434,8 +387,8 @@ TEST_F(DisplayTest, OutputRangeBar)
     EXPECT_EQ(bar.selectedLow, 30);
     EXPECT_EQ(bar.selectedHigh, 40);
 
-    f.SelectedOutRangeDraw(39, 4, 20, 3.8, 20.5);
-    const QImage image = f.ORSelectImg->pixmap().toImage();
+    F().SelectedOutRangeDraw(39, 4, 20, 3.8, 20.5);
+    const QImage image = F().ORSelectImg->pixmap().toImage();
     ASSERT_EQ(image.size(), QSize(230, 50));
     const QColor green(0, 128, 0);
     EXPECT_EQ(image.pixelColor(39, 24), green);
@@ -448,12 +401,12 @@ TEST_F(DisplayTest, OutputRangeBar)
 
 TEST_F(DisplayTest, LongUnitNamesScroll)
 {
-    const QFontMetrics metrics(f.TestLabel->font());
+    const QFontMetrics metrics(F().TestLabel->font());
     QString longName;
     uint8_t longCode = 0;
     for (const TEngineeringUnitRecord& unit : EngineeringUnitTable)
         if (unit.Name.Length() > 0 && UnitName(unit.Code) == unit.Name.Text() &&
-            metrics.horizontalAdvance(unit.Name.Text()) > f.PVjedn1Lbl->width() + 4) {
+            metrics.horizontalAdvance(unit.Name.Text()) > F().PVjedn1Lbl->width() + 4) {
             longName = unit.Name.Text();
             longCode = unit.Code;
             break;
@@ -461,17 +414,17 @@ TEST_F(DisplayTest, LongUnitNamesScroll)
     ASSERT_FALSE(longName.isEmpty());
 
     ConfigRecord.UnitCode = longCode;
-    f.ShowPvUnits();
-    EXPECT_EQ(f.PVjedn3Lbl->text(), longName + " ");
-    EXPECT_EQ(f.PVjedn7Lbl->text(), longName + " ");
-    EXPECT_EQ(Tag(f.PVjedn1Lbl), 1);
-    EXPECT_EQ(Tag(f.PVjedn5Lbl), 1);
+    F().ShowPvUnits();
+    EXPECT_EQ(F().PVjedn3Lbl->text(), longName + " ");
+    EXPECT_EQ(F().PVjedn7Lbl->text(), longName + " ");
+    EXPECT_EQ(Tag(F().PVjedn1Lbl), 1);
+    EXPECT_EQ(Tag(F().PVjedn5Lbl), 1);
 
     ConfigRecord.UnitCode = 39; // mA
-    f.ShowPvUnits();
-    EXPECT_EQ(f.PVjedn3Lbl->text(), "mA");
-    EXPECT_EQ(Tag(f.PVjedn1Lbl), 0);
-    EXPECT_EQ(Tag(f.PVjedn5Lbl), 0);
+    F().ShowPvUnits();
+    EXPECT_EQ(F().PVjedn3Lbl->text(), "mA");
+    EXPECT_EQ(Tag(F().PVjedn1Lbl), 0);
+    EXPECT_EQ(Tag(F().PVjedn5Lbl), 0);
 }
 
 TEST_F(DisplayTest, FilterButtonsKeepTheFilterBit)
@@ -479,19 +432,19 @@ TEST_F(DisplayTest, FilterButtonsKeepTheFilterBit)
     MessageBoxScript boxes;
     UseDefault(kQ7842L20);
     ConfigRecord.InputFilter = 0x01;
-    f.ShowConfigOnForm();
-    f.TabSheet6->setEnabled(true);
+    F().ShowConfigOnForm();
+    F().TabSheet6->setEnabled(true);
     ASSERT_EQ(UnsavedChanges, 0);
 
-    f.InpFilter60RBtn->click(); // already checked: no change
+    F().InpFilter60RBtn->click(); // already checked: no change
     EXPECT_EQ(UnsavedChanges, 0);
-    f.InpFilter50RBtn->click();
+    F().InpFilter50RBtn->click();
     EXPECT_EQ(UnsavedChanges, 1);
     EXPECT_EQ(ConfigRecord.InputFilter & 0x01, 0);
-    EXPECT_EQ(Tag(f.InpFilter50RBtn), 1);
-    f.InpFilter60RBtn->click();
+    EXPECT_EQ(Tag(F().InpFilter50RBtn), 1);
+    F().InpFilter60RBtn->click();
     EXPECT_EQ(ConfigRecord.InputFilter & 0x01, 1);
-    EXPECT_EQ(Tag(f.InpFilter50RBtn), 2);
+    EXPECT_EQ(Tag(F().InpFilter50RBtn), 2);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "platform/NumberFormat.h"
 #include "shell/MainForm.h"
 #include "support/MessageBoxScript.h"
-#include "support/StartedProgram.h"
+#include "support/EditorFixture.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -21,24 +21,11 @@ const char* const kDisableCustom =
     "You want to disable custom linearization now. It will be set default linearization and eventual custom "
     "linearization will be erased. Do you want to continue?";
 
-constexpr int kQ7842L20 = 28;
 constexpr int kQ7842L21 = 29; // customer ranges allowed
 constexpr int kFw195 = 18;
-constexpr int kFw185 = 12;
 
-class RangeChangeTest : public StartedProgram {
+class RangeChangeTest : public EditorFixture {
 protected:
-    void SetUp() override
-    {
-        StartedProgram::SetUp();
-        SetLocaleDecimalSeparator(QChar('.'));
-    }
-    void TearDown() override
-    {
-        SetLocaleDecimalSeparator(std::nullopt);
-        StartedProgram::TearDown();
-    }
-
     // The default configuration of a type on the pages, as a read leaves it.
     static void ShowDefault(int type, int firmware = kFw195, int rangeIndex = 0)
     {
