@@ -101,13 +101,8 @@ bool TLinearForm::File2Lin(QString& name)
 
 bool TLinearForm::Lin2File(QString& name)
 {
-    CommitOpenEditors();
-    if (Tag(LnTStrGrd) == 1 && StrGrd2PoleLnTb()) {
-        name = ProgramText(txLinSaveLinTableWrong);
-        return true;
-    }
-    if (LinPom.CjOffered && Tag(KPStrGrd) == 1 && StrGrd2PoleKPoln()) {
-        name = ProgramText(txLinSaveCjTableWrong);
+    if (QTableWidget* refused = ParseEditedGrids()) {
+        name = ProgramText(refused == LnTStrGrd ? txLinSaveLinTableWrong : txLinSaveCjTableWrong);
         return true;
     }
     if (LinPom.RtdOffered && RtdCoeff2LinPom()) {
