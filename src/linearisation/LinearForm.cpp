@@ -279,10 +279,15 @@ uint8_t SelectedLinXUnit()
 
 } // namespace
 
-void TLinearForm::CommitOpenEditors()
+QTableWidget* TLinearForm::ParseEditedGrids()
 {
     CommitEditor(LnTStrGrd);
     CommitEditor(KPStrGrd);
+    if (Tag(LnTStrGrd) == 1 && StrGrd2PoleLnTb())
+        return LnTStrGrd;
+    if (LinPom.CjOffered && Tag(KPStrGrd) == 1 && StrGrd2PoleKPoln())
+        return KPStrGrd;
+    return nullptr;
 }
 
 void TLinearForm::InitControls()
@@ -618,6 +623,9 @@ void TLinearForm::PrnLnTMnuClick()
 {
     constexpr int txNoPrinter = 64900;
     constexpr int txReportNotPrinted = 64933;
+    // The report prints the points the grids show, not an older table.
+    if (ParseEditedGrids())
+        return;
     if (PrinterList().isEmpty()) {
         ShowMessageBox(TMsgKind::Error, ProgramText(txNoPrinter), mbOK);
         return;

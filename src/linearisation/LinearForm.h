@@ -149,8 +149,13 @@ private:
     // The pending-approximation questions of OK and Save: true when the
     // operator chose to approximate now (and that ran).
     bool ApproximatePending();
-    // Puts what an open cell editor of either grid holds into its cell.
-    void CommitOpenEditors();
+    // Takes what the grids show into their tables before a command that
+    // reads the tables: what an open cell editor holds goes into its cell,
+    // and each grid that holds unparsed edits is parsed (the cold-junction
+    // grid only where its page is offered). The grid whose cell was
+    // refused, its message shown; nullptr when both tables hold what their
+    // grids show.
+    QTableWidget* ParseEditedGrids();
     // A number the program wrote into a sensor-specific edit, with the full
     // value behind its shorter text.
     struct TRtdShown {

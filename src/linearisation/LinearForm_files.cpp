@@ -86,7 +86,10 @@ bool TLinearForm::File2Lin(QString& name)
     LinPom = read.LinPom;
     PoleLnTb = read.PoleLnTb;
     PoleKPoln = read.PoleKPoln;
+    // Both tables now hold the file's points: what either grid held unparsed
+    // (a row refused earlier among it) is gone, and the grids show the file.
     SetTag(LnTStrGrd, 0);
+    SetTag(KPStrGrd, 0);
     LinPom2LnTTab(false);
     if (LinPom.CjOffered)
         LinPom2KPTab(false);
@@ -98,13 +101,8 @@ bool TLinearForm::File2Lin(QString& name)
 
 bool TLinearForm::Lin2File(QString& name)
 {
-    CommitOpenEditors();
-    if (Tag(LnTStrGrd) == 1 && StrGrd2PoleLnTb()) {
-        name = ProgramText(txLinSaveLinTableWrong);
-        return true;
-    }
-    if (LinPom.CjOffered && Tag(KPStrGrd) == 1 && StrGrd2PoleKPoln()) {
-        name = ProgramText(txLinSaveCjTableWrong);
+    if (QTableWidget* refused = ParseEditedGrids()) {
+        name = ProgramText(refused == LnTStrGrd ? txLinSaveLinTableWrong : txLinSaveCjTableWrong);
         return true;
     }
     if (LinPom.RtdOffered && RtdCoeff2LinPom()) {

@@ -378,6 +378,17 @@ TLinFitResult ProlozLinTab(uint8_t rangeIndex, TSegmentPointSet* workingSet)
         return result;
     }
 
+    // Points that all share one X give no curve, whatever their number.
+    double xMin = PoleLnTb.X[0], xMax = PoleLnTb.X[0];
+    for (int i = 1; i < n; ++i) {
+        xMin = std::fmin(xMin, PoleLnTb.X[i]);
+        xMax = std::fmax(xMax, PoleLnTb.X[i]);
+    }
+    if (xMin == xMax) {
+        result.Refused = true;
+        return result;
+    }
+
     if (n <= 4) {
         TFitPoints points;
         for (int i = 0; i < n; ++i) {
@@ -401,15 +412,6 @@ TLinFitResult ProlozLinTab(uint8_t rangeIndex, TSegmentPointSet* workingSet)
 
     // The span is always the table's own extent: after a point was added
     // to the table or a file was loaded the stored one may be stale.
-    double xMin = PoleLnTb.X[0], xMax = PoleLnTb.X[0];
-    for (int i = 1; i < n; ++i) {
-        xMin = std::fmin(xMin, PoleLnTb.X[i]);
-        xMax = std::fmax(xMax, PoleLnTb.X[i]);
-    }
-    if (xMin == xMax) {
-        result.Refused = true;
-        return result;
-    }
     StartX() = FromDisplayUnitsOfRange(rangeIndex, xMin);
     EndX() = FromDisplayUnitsOfRange(rangeIndex, xMax);
 

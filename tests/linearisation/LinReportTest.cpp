@@ -6,12 +6,14 @@
 #include "model/Konverze.h"
 #include "platform/PrintDialogs.h"
 #include "support/EditorFixture.h"
+#include "support/GridTyping.h"
 #include "support/RecordingCanvas.h"
 
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -180,6 +182,70 @@ TEST_F(LinReportTest, PrintedFromTheWindowToPdf)
         from = at + text.size();
     }
     EXPECT_FALSE(printed.contains("Cold Junction"));
+}
+
+// Points typed into the window's grids and not yet approximated are what
+// the report prints; a refused cell stops the printout with its message.
+TEST_F(LinReportTest, ThePrintoutTakesWhatTheGridsShow)
+{
+    struct Case {
+        uint8_t code;
+        bool cj;
+        std::vector<std::pair<QString, QString>> rows;
+        QString points; // printed after the last "Points for Approximation:"
+        QString refusal;
+    } cases[] = {
+        {91,
+         false,
+         {{"0", "1"}, {"100", "201"}, {"200", "401"}, {"300", "601"}, {"400", "801"}},
+         "[0; 1], [100; 201], [200; 401], [300; 601], [400; 801]",
+         {}},
+        {95, true, {{"20", "2.5"}, {"-40", "-1"}}, "[-40; -0.001], [20; 0.0025]", {}},
+        {91,
+         false,
+         {{"100", "1"}, {"1O0", "2"}},
+         {},
+         "Incorrect format of the value in row n.2 and column n.1, please correct."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.code));
+        QFile::remove(pdfPath);
+        ShowRange(c.code);
+        MessageBoxScript boxes;
+        if (!c.refusal.isEmpty())
+            boxes.Answer(mrOk);
+        QTimer::singleShot(0, LinearForm, [&c] {
+            TLinearForm& w = *LinearForm;
+            if (c.cj)
+                w.EdtKPMnu->trigger();
+            QTableWidget* grid = c.cj ? w.KPStrGrd : w.LnTStrGrd;
+            int row = 1;
+            for (const auto& [x, y] : c.rows) {
+                TypeInCell(grid, row, 1, x);
+                TypeInCell(grid, row, 2, y);
+                ++row;
+            }
+            w.PrnLnTMnu->trigger();
+            LinChanged = 0;
+            w.StornoBtnClick();
+        });
+        F().LinearBtnClick(F().LinearBtn);
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(boxes.Texts(), QStringList{c.refusal});
+            EXPECT_FALSE(QFile::exists(pdfPath));
+            continue;
+        }
+        EXPECT_TRUE(boxes.Texts().isEmpty());
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", pdfPath, "-"});
+        ASSERT_TRUE(pdftotext.waitForFinished(30000));
+        ASSERT_EQ(pdftotext.exitCode(), 0);
+        const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+        const QString label = QStringLiteral("Points for Approximation:");
+        const qsizetype at = printed.lastIndexOf(label);
+        ASSERT_GE(at, 0) << printed.toStdString();
+        EXPECT_EQ(printed.mid(at + label.size()).trimmed().toStdString(), c.points.toStdString());
+    }
 }
 
 TEST_F(LinReportTest, ADocumentThatCannotBeBegunIsReported)

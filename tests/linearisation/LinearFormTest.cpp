@@ -7,8 +7,8 @@
 #include "model/Konverze.h"
 #include "platform/Help.h"
 #include "support/EditorFixture.h"
+#include "support/GridTyping.h"
 
-#include <QAbstractItemView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -42,20 +42,6 @@ protected:
         ASSERT_EQ(TLinearForm::SelectedRangeCode(), code);
     }
 
-    // Types `text` into a cell through its editor and presses Enter, as the
-    // operator does (row and column count from 1, as the window names them).
-    static void Type(QTableWidget* grid, int row, int column, const QString& text)
-    {
-        QTableWidgetItem* item = grid->item(row - 1, column - 1);
-        grid->setCurrentItem(item);
-        grid->editItem(item);
-        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(row - 1, column - 1)));
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents(); // the delegate commits on Enter through a queued call
-    }
     static QString Cell(QTableWidget* grid, int row, int column)
     {
         return grid->item(row - 1, column - 1)->text().trimmed();
@@ -64,8 +50,8 @@ protected:
     {
         int row = 1;
         for (const auto& [x, y] : points) {
-            Type(grid, row, 1, x);
-            Type(grid, row, 2, y);
+            TypeInCell(grid, row, 1, x);
+            TypeInCell(grid, row, 2, y);
             ++row;
         }
     }
@@ -273,12 +259,12 @@ TEST_F(LinearFormTest, LinearisationGridParse)
     QTableWidget* g = W().LnTStrGrd;
     const double spanEnd = ToDisplayUnitsOfRange(TLinearForm::SelectedRangeIndex(), StdTableEndX(91));
     // Rows 1, 3 and 7, one with a comma, one without Y, a Y without X.
-    Type(g, 1, 1, "300");
-    Type(g, 1, 2, "12,5");
-    Type(g, 3, 1, "100");
-    Type(g, 5, 2, "77");
-    Type(g, 7, 1, "200");
-    Type(g, 7, 2, "3");
+    TypeInCell(g, 1, 1, "300");
+    TypeInCell(g, 1, 2, "12,5");
+    TypeInCell(g, 3, 1, "100");
+    TypeInCell(g, 5, 2, "77");
+    TypeInCell(g, 7, 1, "200");
+    TypeInCell(g, 7, 2, "3");
     ASSERT_EQ(Tag(g), 1);
     EXPECT_FALSE(W().StrGrd2PoleLnTb());
     ASSERT_EQ(PoleLnTb.Count, 3);
@@ -293,9 +279,9 @@ TEST_F(LinearFormTest, LinearisationGridParse)
     EXPECT_EQ(Tag(g), 0);
 
     W().PoleLnTb2StrGrd();
-    Type(g, 4, 1, QString::number(spanEnd, 'g', 17));
+    TypeInCell(g, 4, 1, QString::number(spanEnd, 'g', 17));
     EXPECT_FALSE(W().StrGrd2PoleLnTb());
-    Type(g, 2, 1, QString::number(spanEnd * 1.001, 'g', 17));
+    TypeInCell(g, 2, 1, QString::number(spanEnd * 1.001, 'g', 17));
     MessageBoxScript boxes;
     boxes.Answer(mrOk);
     EXPECT_TRUE(W().StrGrd2PoleLnTb());
@@ -314,8 +300,8 @@ TEST_F(LinearFormTest, LeavingTheLinearisationGridRewritesItSorted)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
     QTableWidget* g = W().LnTStrGrd;
     g->setFocus();
-    Type(g, 1, 1, "300");
-    Type(g, 3, 1, "100");
+    TypeInCell(g, 1, 1, "300");
+    TypeInCell(g, 3, 1, "100");
     ASSERT_EQ(Tag(g), 1);
     W().UsrLinDesPntCB->setFocus();
     EXPECT_EQ(Tag(g), 0);
@@ -331,9 +317,9 @@ TEST_F(LinearFormTest, ColdJunctionGridInDegreesAndOhm)
     QTableWidget* g = W().KPStrGrd;
     W().LinPom2KPTab(false);
     // A typed -55 degC shows as -55 and parses again.
-    Type(g, 1, 1, "-55");
-    Type(g, 1, 2, "2.5");
-    Type(g, 2, 1, "155");
+    TypeInCell(g, 1, 1, "-55");
+    TypeInCell(g, 1, 2, "2.5");
+    TypeInCell(g, 2, 1, "155");
     ASSERT_FALSE(W().StrGrd2PoleKPoln());
     EXPECT_EQ(PoleKPoln.Y[0], 0.0025);
     W().PoleKPoln2StrGrd();
@@ -354,7 +340,7 @@ TEST_F(LinearFormTest, ColdJunctionGridInDegreesAndOhm)
         SCOPED_TRACE(c.x);
         LinPom.CjXUnit = uint8_t(c.unit);
         W().ClearBodyKPolnMnuClick(nullptr);
-        Type(g, 3, 1, c.x);
+        TypeInCell(g, 3, 1, c.x);
         MessageBoxScript boxes;
         boxes.Answer(mrOk);
         EXPECT_TRUE(W().StrGrd2PoleKPoln());
@@ -385,8 +371,8 @@ TEST_F(LinearFormTest, RefusedColdJunctionRowsSurviveAPageAndAUnitChange)
     W().show();
     QTableWidget* g = W().KPStrGrd;
     W().LinPom2KPTab(false);
-    Type(g, 1, 1, "20");
-    Type(g, 2, 1, "-60");
+    TypeInCell(g, 1, 1, "20");
+    TypeInCell(g, 2, 1, "-60");
     {
         MessageBoxScript boxes;
         boxes.Answer(mrOk);

@@ -7,6 +7,7 @@
 #include "platform/FileDialogs.h"
 #include "shell/PrubehForm.h"
 #include "support/EditorFixture.h"
+#include "support/GridTyping.h"
 
 #include <QFile>
 #include <QProgressBar>
@@ -342,6 +343,64 @@ TEST_F(LinearWindowSensorFilesTest, OkOffersToSaveAndYesSavesOverTheChosenFile)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("[Type]\r\nVersion=Lin-1.0\r\nInput_Range=91\r\n"));
+}
+
+// On R95 a cold-junction row refused earlier leaves its grid marked as
+// edited; a file loaded afterwards still brings its own points, for the
+// approximation and for a later save.
+TEST_F(LinearWindowSensorFilesTest, ALoadReplacesColdJunctionRowsRefusedBefore)
+{
+    TakeRange(95);
+    ShowRecord();
+    const QString file = Path("cj.lin");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Type]\r\nVersion=Lin-1.0\r\nInput_Range=95\r\n[Linearization]\r\nPV_Units=0\r\n"
+                "Display_Configuration=0\r\nLinPointsNum=0\r\n[Cold_Junction_Compensation]\r\nCJC_Units=Ohm\r\n"
+                "CJCPointsNum=2\r\nCJCPoint_X01=1000\r\nCJCPoint_Y01=0\r\nCJCPoint_X02=1100\r\nCJCPoint_Y02=0.004\r\n");
+    }
+    const QString saved = Path("saved.lin");
+    const QString refused = "Incorrect format of the value in row n.1 and column n.1, please correct.";
+    // After the refusal: the approximation; or the refused text erased (the
+    // grid empty but still marked) and a save.
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save);
+        answers_ = {file, saved};
+        MessageBoxScript boxes;
+        boxes.Answer(mrOk);
+        if (save)
+            boxes.Answer(mrNo).Answer(mrOk); // approximate now? no; saved
+        Open([&] {
+            W().EdtKPMnu->trigger();
+            TypeInCell(W().KPStrGrd, 1, 1, "1O00");
+            W().PrepKPolnMnu->trigger();
+            ASSERT_EQ(boxes.Texts(), QStringList{refused});
+            if (save)
+                TypeInCell(W().KPStrGrd, 1, 1, "");
+            W().LoadLnMnu->trigger();
+            EXPECT_EQ(PoleKPoln.Count, 2);
+            EXPECT_EQ(W().KPStrGrd->item(0, 0)->text(), " 1000");
+            EXPECT_EQ(W().KPStrGrd->item(1, 1)->text(), " 4");
+            if (save) {
+                W().SaveLnMnu->trigger();
+                EXPECT_EQ(boxes.Texts().back(), kSaved);
+            } else {
+                CloseGraphWhenShown();
+                W().PrepKPolnMnu->trigger();
+                EXPECT_EQ(boxes.Texts().size(), 1);
+                EXPECT_NEAR(LinPom.CjPoly[1], 4e-5, 1e-12);
+                EXPECT_NEAR(LinPom.CjPoly[0], -0.04, 1e-9);
+            }
+            EXPECT_EQ(PoleKPoln.Count, 2);
+            LinChanged = 0;
+            W().StornoBtnClick();
+        });
+        EXPECT_EQ(boxes.Pending(), 0);
+    }
+    QFile f(saved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("CJCPointsNum=2\r\nCJCPoint_X01=1000\r\nCJCPoint_Y01=0\r\nCJCPoint_X02=1100\r\n"));
 }
 
 } // namespace

@@ -178,6 +178,8 @@ TEST_F(SegmentFit, TablesThatCannotBeFittedAreRefused)
         bool clearGraph;
     } cases[] = {
         {"one point", {{100, 5}}, true},
+        {"two points on one X", {{100, 1}, {100, 2}}, true},
+        {"four points on one X", {{100, 1}, {100, 2}, {100, 3}, {100, 4}}, true},
         {"five points on one X", {{100, 1}, {100, 2}, {100, 3}, {100, 4}, {100, 5}}, true},
         {"65 points", std::vector<std::pair<double, double>>(65, {100, 1}), false},
     };
