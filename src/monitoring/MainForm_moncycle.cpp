@@ -287,12 +287,15 @@ void TMainForm::MonStopBtnClick(QObject* sender)
         if (!MonitorActive)
             return;
     }
-    // A request still open (a silent transmitter) is cancelled once the
-    // operator confirms; during the identification nothing is asked.
+    // During the identification nothing is asked. While the confirmation is
+    // open the cycle runs on: its answers are dispatched and its records
+    // written, so that No leaves no gap in the log. A request still open
+    // after Yes (a silent transmitter) is cancelled.
     if (byOperator && ProcessRecord.Process == prMonitoring &&
-        AskDuringOperation(TMsgKind::Confirmation, ProgramText(txStopMonitoring), mbYes | mbNo, mrNo,
-                           TAfterQuestion::DispatchHeld) != mrYes)
+        ShowMessageBox(TMsgKind::Confirmation, ProgramText(txStopMonitoring), mbYes | mbNo) != mrYes)
         return;
+    // The cycle may have been stopped meanwhile (the error question of its
+    // prelude).
     if (!MonitorActive)
         return;
 

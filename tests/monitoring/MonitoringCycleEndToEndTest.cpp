@@ -433,6 +433,69 @@ TEST_F(MonitoringCycle, StopDuringAnOpenRequestAsksAndOnYesCancelsIt)
     }
 }
 
+TEST_F(MonitoringCycle, TheCycleRunsOnWhileTheStopConfirmationIsOpenButNotWhileTheEscQuestionIs)
+{
+    // The seconds of a record's time stamp field ("261214 090503 ...").
+    const auto secondOf = [](const QString& record) {
+        const QString time = record.section(QChar(' '), 1, 1);
+        return time.mid(0, 2).toInt() * 3600 + time.mid(2, 2).toInt() * 60 + time.mid(4, 2).toInt();
+    };
+    Start();
+    MessageBoxScript boxes;
+    StartMonitoring();
+    RunCycles(1);
+
+    // A minute with the stop confirmation open, answered No: every poll of
+    // that minute has its record, and the next follows without a gap.
+    qsizetype before = Records().size();
+    boxes.Answer(mrNo, [] { VirtualTime::Advance(60000); });
+    MainForm->MonStopBtn->click();
+    EXPECT_GE(Records().size() - before, 29);
+    EXPECT_LE(Records().size() - before, 31);
+    RunCycles(1);
+    const QStringList records = Records();
+    for (int i = 1; i < records.size(); ++i)
+        EXPECT_EQ(secondOf(records[i]) - secondOf(records[i - 1]), 2) << records[i].toStdString();
+
+    // The Esc question holds the cycle: an answer arriving meanwhile is only
+    // noted, and No continues with it.
+    before = Records().size();
+    const int pvReads = Count("r0");
+    const int statusReads = Count("r215");
+    boxes.Answer(mrNo, [&] {
+        VirtualTime::Advance(10000);
+        EXPECT_EQ(Records().size(), before);
+        EXPECT_EQ(Count("r0") - pvReads, 1); // sent by the tick, its answer held
+        EXPECT_EQ(Count("r215"), statusReads);
+    });
+    QTest::keyClick(MainForm->MonMemo, Qt::Key_Escape);
+    RunCycles(1);
+    EXPECT_GT(Records().size(), before);
+
+    // Yes after a minute with the box open: that minute's records, then a
+    // clean stop with nothing sent afterwards.
+    before = Records().size();
+    boxes.Answer(mrYes, [] { VirtualTime::Advance(60000); });
+    MainForm->MonStopBtn->click();
+    EXPECT_GE(Records().size() - before, 29);
+    EXPECT_LE(Records().size() - before, 31);
+    EXPECT_EQ(boxes.Texts(), QStringList({kStop, kBreak, kStop}));
+    EXPECT_EQ(MonitorActive, 0);
+    EXPECT_EQ(ProcessRecord.Process, 0);
+    EXPECT_EQ(LinkState.LinkBusy, 0);
+    EXPECT_EQ(HoldDispatch, 0);
+    EXPECT_TRUE(Unlocked());
+    EXPECT_TRUE(MainForm->MonStartBtn->isEnabled());
+    EXPECT_TRUE(Memo().at(Memo().size() - 2).startsWith(" End of the Monitoring:  14.12.2026 9:07:"));
+    QByteArray expected;
+    for (const QString& line : Memo())
+        expected += EncodeCp1250(line) + "\r\n";
+    EXPECT_EQ(Log(), expected);
+    const int sent = int(requests.size());
+    VirtualTime::Advance(10000);
+    EXPECT_EQ(int(requests.size()), sent);
+}
+
 TEST_F(MonitoringCycle, EscBreaksMonitoringOffWithOneQuestionAlsoDuringItsIdentification)
 {
     for (const bool duringIdentification : {false, true}) {
