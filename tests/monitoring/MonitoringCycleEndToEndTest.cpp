@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 
 // Readable failures.
@@ -146,7 +147,7 @@ TEST_F(MonitoringCycle, WritesTheHeaderAndARecordEveryPollIntoTheWindowAndTheLog
     // The identification, the range and the unit; the first PV read waits
     // for the first tick.
     VirtualTime::Advance(1900);
-    EXPECT_EQ(requests.join(' '), "r101 r110 r111 r120 r120 r50 r51");
+    EXPECT_EQ(requests.join(' '), "r101 r110 r111 r120 r120 r50 r51 r55");
     EXPECT_EQ(Memo(), kStartLines + QStringList{"  Address: 0, Transmitter: Q7731H10, Serial Number: 01234567"} +
                           kHeaderLines);
     // A second start does nothing, whether from the button or the menu.
@@ -163,7 +164,7 @@ TEST_F(MonitoringCycle, WritesTheHeaderAndARecordEveryPollIntoTheWindowAndTheLog
                                       "261214 090507 21,29999924 OK 00 OK ", "261214 090509 21,29999924 OK 00 OK ",
                                       "261214 090511 21,29999924 OK 00 OK "}));
     // Each cycle reads the PV and then the status, a poll apart.
-    EXPECT_EQ(requests.mid(7).join(' '), "r0 r215 r0 r215 r0 r215 r0 r215 r0 r215");
+    EXPECT_EQ(requests.mid(8).join(' '), "r0 r215 r0 r215 r0 r215 r0 r215 r0 r215");
     ASSERT_EQ(MainForm->MonitorSeries.Points().size(), 5);
     EXPECT_DOUBLE_EQ(MainForm->MonitorSeries.Points()[0].y(), 21.5);
     EXPECT_EQ(MainForm->MonitorSeries.UnitCode(), 32);
@@ -204,6 +205,56 @@ TEST_F(MonitoringCycle, WritesTheHeaderAndARecordEveryPollIntoTheWindowAndTheLog
     EXPECT_EQ(Count("r0"), before);
 }
 
+TEST_F(MonitoringCycle, ThePvItsRangeAndTheGraphAreInTheDisplayUnitOfTheWatchedTransmitter)
+{
+    // Transmitters that measure in V or A and show mV or µA; the pages hold
+    // the default configuration of another range, so only what the watched
+    // transmitter reports can give the factor. The values are exact in the
+    // wire's floats, so that the texts show no rounding of their own.
+    struct Case {
+        const char* name;
+        uint8_t rangeCode, flags, unitCode;
+        double startY, endY, pv;  // transmitter units
+        QString rangeLine, pvText;
+        double shownStartY, shownEndY, shownPv;
+    };
+    const QList<Case> cases = {
+        {"R05, x 1000", 5, 0x02, 36, -0.015625, 0.0625, 0.015625,
+         "    Input Range: < -15.625 ; 62.5 > mV", "15,625", -15.625, 62.5, 15.625},
+        {"R71, x 10^6", 71, 0x42, 249, -std::ldexp(1.0, -16), std::ldexp(1.0, -14), std::ldexp(1.0, -16),
+         "    Input Range: < -15.258789 ; 61.035156 > µA", "15,258789", -15.2587890625, 61.03515625,
+         15.2587890625},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSimProfile profile = SimProfileFw185(); // a type that takes every input range
+        profile.RangeCode = c.rangeCode;
+        profile.Flags = c.flags;
+        profile.ConnCode = 6;
+        Start(profile);
+        Sim().Params().SetFloats(50, 0, {c.endY, c.startY, c.endY, c.startY});
+        Sim().Params().SetInt(51, c.unitCode);
+        Sim().SetPv(c.pv);
+        MonitorParams.PvDigits = 8;
+        MessageBoxScript boxes;
+        StartMonitoring();
+        RunCycles(1);
+        EXPECT_EQ(requests.mid(0, 8).join(' '), "r101 r110 r111 r120 r120 r50 r51 r55");
+        EXPECT_EQ(Memo()[6], c.rangeLine);
+        EXPECT_TRUE(Log().contains(EncodeCp1250(c.rangeLine)));
+        ASSERT_EQ(Records().size(), 1);
+        EXPECT_TRUE(Records()[0].endsWith(" " + c.pvText + " OK 00 OK ")) << Records()[0].toStdString();
+        ASSERT_EQ(MainForm->MonitorSeries.Points().size(), 1);
+        EXPECT_DOUBLE_EQ(MainForm->MonitorSeries.Points()[0].y(), c.shownPv);
+        // The value axis spans 0.5 % of the PV range in the same unit.
+        const double margin = (c.shownEndY - c.shownStartY) * 0.0025;
+        EXPECT_DOUBLE_EQ(MainForm->MonitorSeries.AxisMin(), c.shownPv - margin);
+        EXPECT_DOUBLE_EQ(MainForm->MonitorSeries.AxisMax(), c.shownPv + margin);
+        boxes.Answer(mrYes);
+        MainForm->MonStopBtn->click();
+    }
+}
+
 TEST_F(MonitoringCycle, ASilentTransmitterGivesTimeoutRecordsAndThePortClosedRefusals)
 {
     Start();
@@ -214,7 +265,7 @@ TEST_F(MonitoringCycle, ASilentTransmitterGivesTimeoutRecordsAndThePortClosedRef
     RunCycles(2);
     // Three sends 1.2 s apart, the timeout with PV 0, then the status read
     // answered all the same.
-    EXPECT_EQ(requests.mid(7).join(' '), "r0 r215 r0 r0 r0 r215 r0 r215");
+    EXPECT_EQ(requests.mid(8).join(' '), "r0 r215 r0 r0 r0 r215 r0 r215");
     const QStringList records = Records();
     ASSERT_EQ(records.size(), 3);
     EXPECT_TRUE(records[1].endsWith(" 0 ERROR:_Timeout 00 OK ")) << records[1].toStdString();
@@ -541,7 +592,7 @@ TEST_F(MonitoringCycle, APollTickBeforeARe_SendSendsNothing)
     StartMonitoring();
     device->AddFault(TSimFault::Silent(1).OnParam(0));
     RunCycles(2);
-    EXPECT_EQ(requests.mid(7).join(' '), "r0 r0 r215 r0 r215");
+    EXPECT_EQ(requests.mid(8).join(' '), "r0 r0 r215 r0 r215");
     EXPECT_EQ(Records().size(), 2);
     for (const QString& record : Records())
         EXPECT_TRUE(record.endsWith(" 21,5 OK 00 OK ")) << record.toStdString();
