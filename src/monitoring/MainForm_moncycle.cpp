@@ -129,7 +129,14 @@ void TMainForm::Monitorovani()
     for (;;) {
         if (ProcessRecord.Process != prMonitoring)
             return;
-        switch (ProcessRecord.State) {
+        // A failed read of the prelude asks whether to repeat it.
+        const int state = ProcessRecord.State;
+        if ((state == msSpan || state == msUnit || state == msDisplayScale) &&
+            LinkState.ResultCode != ExpectedResult) {
+            ErrorRWP52(false);
+            return;
+        }
+        switch (state) {
         case msStart:
             MonitorTimer->SetInterval(params.PollIntervalMs);
             MonPeriodTimer->SetInterval(params.RecordPeriodMs);
@@ -162,10 +169,6 @@ void TMainForm::Monitorovani()
             return;
         }
         case msSpan:
-            if (LinkState.ResultCode != ExpectedResult) {
-                ErrorRWP52(false);
-                return;
-            }
             for (int i = 0; i < 4; ++i)
                 Monitor.Span[i] = RequestBlock.ValueArray[i];
             RequestEngine->PrepareRequest(rkRead, dtInt16, 51);
@@ -174,10 +177,6 @@ void TMainForm::Monitorovani()
             SestavPrikaz();
             return;
         case msUnit:
-            if (LinkState.ResultCode != ExpectedResult) {
-                ErrorRWP52(false);
-                return;
-            }
             Monitor.UnitCode = uint8_t(RequestBlock.ValueInt16 & 0xFF);
             // The unit names what the transmitter displays; its PV, range
             // and graph are shown scaled to it.
@@ -187,10 +186,6 @@ void TMainForm::Monitorovani()
             SestavPrikaz();
             return;
         case msDisplayScale:
-            if (LinkState.ResultCode != ExpectedResult) {
-                ErrorRWP52(false);
-                return;
-            }
             Monitor.DisplayScale = RequestBlock.ValueReal;
             ProcessRecord.State = msHeader;
             continue;

@@ -55,6 +55,8 @@ protected:
         SetLocaleDecimalSeparator(QChar('.'));
         VirtualTime::SetDateTime(QDateTime(QDate(2026, 12, 14), QTime(9, 5)));
         PrepareTransmitter(Sim());
+        requests.clear();
+        addresses.clear();
         QObject::connect(device.get(), &TSimDevice::RequestDecoded, [this](const TSimRequest& r) {
             requests << (r.Kind == 3 ? "w" : "r") + QString::number(r.Param);
             if (qEnvironmentVariableIsSet("TRACE_REQUESTS"))
@@ -303,6 +305,23 @@ TEST_F(MonitoringCycle, AFailedIdentificationWritesItsLinesAndStopsWithoutAsking
     EXPECT_EQ(ProcessRecord.Process, 0);
     EXPECT_TRUE(Unlocked());
     EXPECT_FALSE(MainForm->MonitorTimer->Enabled());
+}
+
+TEST_F(MonitoringCycle, AFailedReadOfThePreludeAsksAndYesRepeatsIt)
+{
+    for (const int param : {50, 51, 55}) {
+        SCOPED_TRACE(param);
+        Start();
+        device->AddFault(TSimFault::Silent(3).OnParam(param));
+        MessageBoxScript boxes;
+        boxes.Answer(mrYes);
+        StartMonitoring();
+        EXPECT_EQ(boxes.Texts(), QStringList({kReadError}));
+        EXPECT_EQ(Count("r" + QString::number(param)), 4);
+        EXPECT_EQ(Memo().mid(6), kHeaderLines);
+        RunCycles(1);
+        EXPECT_EQ(Records().size(), 1);
+    }
 }
 
 TEST_F(MonitoringCycle, StopDuringTheIdentificationAsksNothingAndWritesTheEndLines)
