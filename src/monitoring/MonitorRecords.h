@@ -7,9 +7,8 @@
 //
 // Numbers are given in the watched transmitter's display units
 // (MonDisplayValue), those its unit name stands for. The PV takes the
-// separator chosen in the monitoring parameters;
-// the date-time number of layouts 2 and 3 and the range line take the
-// system's separator.
+// separator chosen in the monitoring parameters; the date-time number of
+// layouts 2 and 3 and the range line take the system's separator.
 
 #include "monitoring/MonitorParams.h"
 

@@ -146,8 +146,8 @@ TEST_F(MonitoringCycle, WritesTheHeaderAndARecordEveryPollIntoTheWindowAndTheLog
     EXPECT_TRUE(MainForm->PrevodnikMnu->isEnabled()); // the Transmitter menu stays usable
     EXPECT_FALSE(Unlocked());
 
-    // The identification, the range and the unit; the first PV read waits
-    // for the first tick.
+    // The identification, the range, the unit and the display scale; the
+    // first PV read waits for the first tick.
     VirtualTime::Advance(1900);
     EXPECT_EQ(requests.join(' '), "r101 r110 r111 r120 r120 r50 r51 r55");
     EXPECT_EQ(Memo(), kStartLines + QStringList{"  Address: 0, Transmitter: Q7731H10, Serial Number: 01234567"} +
@@ -209,10 +209,10 @@ TEST_F(MonitoringCycle, WritesTheHeaderAndARecordEveryPollIntoTheWindowAndTheLog
 
 TEST_F(MonitoringCycle, ThePvItsRangeAndTheGraphAreInTheDisplayUnitOfTheWatchedTransmitter)
 {
-    // Transmitters that measure in V or A and show mV or µA; the pages hold
-    // the default configuration of another range, so only what the watched
-    // transmitter reports can give the factor. The values are exact in the
-    // wire's floats, so that the texts show no rounding of their own.
+    // Transmitters that measure in V or A and show mV or µA. Nothing was
+    // read onto the pages, so only what the watched transmitter reports can
+    // give the factor. The values are exact in the wire's floats, so that
+    // the texts show no rounding of their own.
     struct Case {
         const char* name;
         uint8_t rangeCode, flags, unitCode;
