@@ -1,9 +1,9 @@
 // The monitoring cycle: Start and Stop on the Monitoring page and in the
 // Transmitter menu, and the operation that identifies the watched transmitter,
-// reads its PV range and then, on every poll tick, reads its PV and status
-// and writes the record line when the write mode asks for it. The lines
-// themselves are monitoring/MonitorRecords; the window and the log are
-// monitoring/MainForm_monitoring.cpp.
+// reads its PV range, unit and display scale and then, on every poll tick,
+// reads its PV and status and writes the record line when the write mode asks
+// for it. The lines themselves are monitoring/MonitorRecords; the window and
+// the log are monitoring/MainForm_monitoring.cpp.
 
 #include "comm/Frames.h"
 #include "model/Definice.h"
@@ -30,6 +30,7 @@ enum : int {
     msIdentified = 30,
     msSpan = 32,
     msUnit = 34,
+    msDisplayScale = 36,
     msHeader = 40,
     msCycle = 200,
     msPrepare = 210,
@@ -122,11 +123,20 @@ void TMainForm::Monitorovani()
         if (!params.WriteAll && params.OnCommError)
             Monitor.RecordDue = true;
     };
+    // What the window, the log and the graph show of a transmitter value.
+    auto shown = [&](double value) { return MonDisplayValue(value, Monitor.DisplayScale, Monitor.Flags); };
 
     for (;;) {
         if (ProcessRecord.Process != prMonitoring)
             return;
-        switch (ProcessRecord.State) {
+        // A failed read of the prelude asks whether to repeat it.
+        const int state = ProcessRecord.State;
+        if ((state == msSpan || state == msUnit || state == msDisplayScale) &&
+            LinkState.ResultCode != ExpectedResult) {
+            ErrorRWP52(false);
+            return;
+        }
+        switch (state) {
         case msStart:
             MonitorTimer->SetInterval(params.PollIntervalMs);
             MonPeriodTimer->SetInterval(params.RecordPeriodMs);
@@ -142,6 +152,7 @@ void TMainForm::Monitorovani()
             return;
         case msIdentified: {
             Monitor.SerialNumber = RVCPomVar.SerialNumber > 0 ? RVCPomVar.SerialNumber : 0;
+            Monitor.Flags = RVCPomVar.Flags;
             if (Monitor.SerialNumber > 0) {
                 const TTransmitterTypeRecord* type = TransmitterType(RVCPomVar.TypeIndex);
                 PrintMonMemo(MonAddressLine(Monitor.Address, type ? type->TypeCode.Text() : QString(),
@@ -158,10 +169,6 @@ void TMainForm::Monitorovani()
             return;
         }
         case msSpan:
-            if (LinkState.ResultCode != ExpectedResult) {
-                ErrorRWP52(false);
-                return;
-            }
             for (int i = 0; i < 4; ++i)
                 Monitor.Span[i] = RequestBlock.ValueArray[i];
             RequestEngine->PrepareRequest(rkRead, dtInt16, 51);
@@ -170,16 +177,22 @@ void TMainForm::Monitorovani()
             SestavPrikaz();
             return;
         case msUnit:
-            if (LinkState.ResultCode != ExpectedResult) {
-                ErrorRWP52(false);
-                return;
-            }
             Monitor.UnitCode = uint8_t(RequestBlock.ValueInt16 & 0xFF);
+            // The unit names what the transmitter displays; its PV, range
+            // and graph are shown scaled to it.
+            RequestEngine->PrepareRequest(rkRead, dtFloat, 55);
+            ExpectedResult = rcApplicationOk;
+            ProcessRecord.State = msDisplayScale;
+            SestavPrikaz();
+            return;
+        case msDisplayScale:
+            Monitor.DisplayScale = RequestBlock.ValueReal;
             ProcessRecord.State = msHeader;
             continue;
         case msHeader:
             // The span row holds end of Y, start of Y, end of X, start of X.
-            PrintMonMemo(MonRangeLines(Monitor.Span[1], Monitor.Span[0], Monitor.UnitCode, params.Layout));
+            PrintMonMemo(MonRangeLines(shown(Monitor.Span[1]), shown(Monitor.Span[0]), Monitor.UnitCode,
+                                       params.Layout));
             MonitorTimer->SetEnabled(true);
             Monitor.PeriodRecord = true;
             Monitor.PeriodElapsed = false;
@@ -205,12 +218,12 @@ void TMainForm::Monitorovani()
             SetMonitorLamp(true);
             const TMonStamp stamp = MonStampAt(NowMoment());
             const double pv = RequestBlock.ValueReal;
-            Monitor.RecordLine = MonRecordHead(stamp, pv, LinkState.ResultCode, params);
+            Monitor.RecordLine = MonRecordHead(stamp, shown(pv), LinkState.ResultCode, params);
             if (LinkState.ResultCode != rcApplicationOk) {
                 commCriterion();
             } else {
-                MonitorSeries.AddPoint(stamp.Moment, pv, params.GraphPointCount, Monitor.Span[1], Monitor.Span[0],
-                                       Monitor.UnitCode);
+                MonitorSeries.AddPoint(stamp.Moment, shown(pv), params.GraphPointCount, shown(Monitor.Span[1]),
+                                       shown(Monitor.Span[0]), Monitor.UnitCode);
                 MonitorSeriesChanged();
             }
             // Compared with the previous read, a failed one included; the
@@ -287,12 +300,15 @@ void TMainForm::MonStopBtnClick(QObject* sender)
         if (!MonitorActive)
             return;
     }
-    // A request still open (a silent transmitter) is cancelled once the
-    // operator confirms; during the identification nothing is asked.
+    // During the identification nothing is asked. While the confirmation is
+    // open the cycle runs on: its answers are dispatched and its records
+    // written, so that No leaves no gap in the log. A request still open
+    // after Yes (a silent transmitter) is cancelled.
     if (byOperator && ProcessRecord.Process == prMonitoring &&
-        AskDuringOperation(TMsgKind::Confirmation, ProgramText(txStopMonitoring), mbYes | mbNo, mrNo,
-                           TAfterQuestion::DispatchHeld) != mrYes)
+        ShowMessageBox(TMsgKind::Confirmation, ProgramText(txStopMonitoring), mbYes | mbNo) != mrYes)
         return;
+    // The cycle may have been stopped meanwhile (the error question of its
+    // prelude).
     if (!MonitorActive)
         return;
 

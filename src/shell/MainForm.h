@@ -196,6 +196,8 @@ public:
         double LastPv = 0;          // the previous PV read, a failed one included
         int32_t SerialNumber = 0;   // identified; 0 when none above 0
         uint8_t UnitCode = 0;       // parameter 51
+        uint8_t Flags = 0;          // identified; bits 0-1 the display's decimal places
+        double DisplayScale = 0;    // parameter 55
         double Span[4] = {};        // parameter 50: end Y, start Y, end X, start X
         QString RecordLine;         // the record of this cycle
         bool RecordDue = false;

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 
 // Readable failures.
@@ -54,6 +55,8 @@ protected:
         SetLocaleDecimalSeparator(QChar('.'));
         VirtualTime::SetDateTime(QDateTime(QDate(2026, 12, 14), QTime(9, 5)));
         PrepareTransmitter(Sim());
+        requests.clear();
+        addresses.clear();
         QObject::connect(device.get(), &TSimDevice::RequestDecoded, [this](const TSimRequest& r) {
             requests << (r.Kind == 3 ? "w" : "r") + QString::number(r.Param);
             if (qEnvironmentVariableIsSet("TRACE_REQUESTS"))
@@ -143,10 +146,10 @@ TEST_F(MonitoringCycle, WritesTheHeaderAndARecordEveryPollIntoTheWindowAndTheLog
     EXPECT_TRUE(MainForm->PrevodnikMnu->isEnabled()); // the Transmitter menu stays usable
     EXPECT_FALSE(Unlocked());
 
-    // The identification, the range and the unit; the first PV read waits
-    // for the first tick.
+    // The identification, the range, the unit and the display scale; the
+    // first PV read waits for the first tick.
     VirtualTime::Advance(1900);
-    EXPECT_EQ(requests.join(' '), "r101 r110 r111 r120 r120 r50 r51");
+    EXPECT_EQ(requests.join(' '), "r101 r110 r111 r120 r120 r50 r51 r55");
     EXPECT_EQ(Memo(), kStartLines + QStringList{"  Address: 0, Transmitter: Q7731H10, Serial Number: 01234567"} +
                           kHeaderLines);
     // A second start does nothing, whether from the button or the menu.
@@ -163,7 +166,7 @@ TEST_F(MonitoringCycle, WritesTheHeaderAndARecordEveryPollIntoTheWindowAndTheLog
                                       "261214 090507 21,29999924 OK 00 OK ", "261214 090509 21,29999924 OK 00 OK ",
                                       "261214 090511 21,29999924 OK 00 OK "}));
     // Each cycle reads the PV and then the status, a poll apart.
-    EXPECT_EQ(requests.mid(7).join(' '), "r0 r215 r0 r215 r0 r215 r0 r215 r0 r215");
+    EXPECT_EQ(requests.mid(8).join(' '), "r0 r215 r0 r215 r0 r215 r0 r215 r0 r215");
     ASSERT_EQ(MainForm->MonitorSeries.Points().size(), 5);
     EXPECT_DOUBLE_EQ(MainForm->MonitorSeries.Points()[0].y(), 21.5);
     EXPECT_EQ(MainForm->MonitorSeries.UnitCode(), 32);
@@ -204,6 +207,56 @@ TEST_F(MonitoringCycle, WritesTheHeaderAndARecordEveryPollIntoTheWindowAndTheLog
     EXPECT_EQ(Count("r0"), before);
 }
 
+TEST_F(MonitoringCycle, ThePvItsRangeAndTheGraphAreInTheDisplayUnitOfTheWatchedTransmitter)
+{
+    // Transmitters that measure in V or A and show mV or µA. Nothing was
+    // read onto the pages, so only what the watched transmitter reports can
+    // give the factor. The values are exact in the wire's floats, so that
+    // the texts show no rounding of their own.
+    struct Case {
+        const char* name;
+        uint8_t rangeCode, flags, unitCode;
+        double startY, endY, pv;  // transmitter units
+        QString rangeLine, pvText;
+        double shownStartY, shownEndY, shownPv;
+    };
+    const QList<Case> cases = {
+        {"R05, x 1000", 5, 0x02, 36, -0.015625, 0.0625, 0.015625,
+         "    Input Range: < -15.625 ; 62.5 > mV", "15,625", -15.625, 62.5, 15.625},
+        {"R71, x 10^6", 71, 0x42, 249, -std::ldexp(1.0, -16), std::ldexp(1.0, -14), std::ldexp(1.0, -16),
+         "    Input Range: < -15.258789 ; 61.035156 > µA", "15,258789", -15.2587890625, 61.03515625,
+         15.2587890625},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSimProfile profile = SimProfileFw185(); // a type that takes every input range
+        profile.RangeCode = c.rangeCode;
+        profile.Flags = c.flags;
+        profile.ConnCode = 6;
+        Start(profile);
+        Sim().Params().SetFloats(50, 0, {c.endY, c.startY, c.endY, c.startY});
+        Sim().Params().SetInt(51, c.unitCode);
+        Sim().SetPv(c.pv);
+        MonitorParams.PvDigits = 8;
+        MessageBoxScript boxes;
+        StartMonitoring();
+        RunCycles(1);
+        EXPECT_EQ(requests.mid(0, 8).join(' '), "r101 r110 r111 r120 r120 r50 r51 r55");
+        EXPECT_EQ(Memo()[6], c.rangeLine);
+        EXPECT_TRUE(Log().contains(EncodeCp1250(c.rangeLine)));
+        ASSERT_EQ(Records().size(), 1);
+        EXPECT_TRUE(Records()[0].endsWith(" " + c.pvText + " OK 00 OK ")) << Records()[0].toStdString();
+        ASSERT_EQ(MainForm->MonitorSeries.Points().size(), 1);
+        EXPECT_DOUBLE_EQ(MainForm->MonitorSeries.Points()[0].y(), c.shownPv);
+        // The value axis spans 0.5 % of the PV range in the same unit.
+        const double margin = (c.shownEndY - c.shownStartY) * 0.0025;
+        EXPECT_DOUBLE_EQ(MainForm->MonitorSeries.AxisMin(), c.shownPv - margin);
+        EXPECT_DOUBLE_EQ(MainForm->MonitorSeries.AxisMax(), c.shownPv + margin);
+        boxes.Answer(mrYes);
+        MainForm->MonStopBtn->click();
+    }
+}
+
 TEST_F(MonitoringCycle, ASilentTransmitterGivesTimeoutRecordsAndThePortClosedRefusals)
 {
     Start();
@@ -214,7 +267,7 @@ TEST_F(MonitoringCycle, ASilentTransmitterGivesTimeoutRecordsAndThePortClosedRef
     RunCycles(2);
     // Three sends 1.2 s apart, the timeout with PV 0, then the status read
     // answered all the same.
-    EXPECT_EQ(requests.mid(7).join(' '), "r0 r215 r0 r0 r0 r215 r0 r215");
+    EXPECT_EQ(requests.mid(8).join(' '), "r0 r215 r0 r0 r0 r215 r0 r215");
     const QStringList records = Records();
     ASSERT_EQ(records.size(), 3);
     EXPECT_TRUE(records[1].endsWith(" 0 ERROR:_Timeout 00 OK ")) << records[1].toStdString();
@@ -252,6 +305,23 @@ TEST_F(MonitoringCycle, AFailedIdentificationWritesItsLinesAndStopsWithoutAsking
     EXPECT_EQ(ProcessRecord.Process, 0);
     EXPECT_TRUE(Unlocked());
     EXPECT_FALSE(MainForm->MonitorTimer->Enabled());
+}
+
+TEST_F(MonitoringCycle, AFailedReadOfThePreludeAsksAndYesRepeatsIt)
+{
+    for (const int param : {50, 51, 55}) {
+        SCOPED_TRACE(param);
+        Start();
+        device->AddFault(TSimFault::Silent(3).OnParam(param));
+        MessageBoxScript boxes;
+        boxes.Answer(mrYes);
+        StartMonitoring();
+        EXPECT_EQ(boxes.Texts(), QStringList({kReadError}));
+        EXPECT_EQ(Count("r" + QString::number(param)), 4);
+        EXPECT_EQ(Memo().mid(6), kHeaderLines);
+        RunCycles(1);
+        EXPECT_EQ(Records().size(), 1);
+    }
 }
 
 TEST_F(MonitoringCycle, StopDuringTheIdentificationAsksNothingAndWritesTheEndLines)
@@ -433,6 +503,69 @@ TEST_F(MonitoringCycle, StopDuringAnOpenRequestAsksAndOnYesCancelsIt)
     }
 }
 
+TEST_F(MonitoringCycle, TheCycleRunsOnWhileTheStopConfirmationIsOpenButNotWhileTheEscQuestionIs)
+{
+    // The seconds of a record's time stamp field ("261214 090503 ...").
+    const auto secondOf = [](const QString& record) {
+        const QString time = record.section(QChar(' '), 1, 1);
+        return time.mid(0, 2).toInt() * 3600 + time.mid(2, 2).toInt() * 60 + time.mid(4, 2).toInt();
+    };
+    Start();
+    MessageBoxScript boxes;
+    StartMonitoring();
+    RunCycles(1);
+
+    // A minute with the stop confirmation open, answered No: every poll of
+    // that minute has its record, and the next follows without a gap.
+    qsizetype before = Records().size();
+    boxes.Answer(mrNo, [] { VirtualTime::Advance(60000); });
+    MainForm->MonStopBtn->click();
+    EXPECT_GE(Records().size() - before, 29);
+    EXPECT_LE(Records().size() - before, 31);
+    RunCycles(1);
+    const QStringList records = Records();
+    for (int i = 1; i < records.size(); ++i)
+        EXPECT_EQ(secondOf(records[i]) - secondOf(records[i - 1]), 2) << records[i].toStdString();
+
+    // The Esc question holds the cycle: an answer arriving meanwhile is only
+    // noted, and No continues with it.
+    before = Records().size();
+    const int pvReads = Count("r0");
+    const int statusReads = Count("r215");
+    boxes.Answer(mrNo, [&] {
+        VirtualTime::Advance(10000);
+        EXPECT_EQ(Records().size(), before);
+        EXPECT_EQ(Count("r0") - pvReads, 1); // sent by the tick, its answer held
+        EXPECT_EQ(Count("r215"), statusReads);
+    });
+    QTest::keyClick(MainForm->MonMemo, Qt::Key_Escape);
+    RunCycles(1);
+    EXPECT_GT(Records().size(), before);
+
+    // Yes after a minute with the box open: that minute's records, then a
+    // clean stop with nothing sent afterwards.
+    before = Records().size();
+    boxes.Answer(mrYes, [] { VirtualTime::Advance(60000); });
+    MainForm->MonStopBtn->click();
+    EXPECT_GE(Records().size() - before, 29);
+    EXPECT_LE(Records().size() - before, 31);
+    EXPECT_EQ(boxes.Texts(), QStringList({kStop, kBreak, kStop}));
+    EXPECT_EQ(MonitorActive, 0);
+    EXPECT_EQ(ProcessRecord.Process, 0);
+    EXPECT_EQ(LinkState.LinkBusy, 0);
+    EXPECT_EQ(HoldDispatch, 0);
+    EXPECT_TRUE(Unlocked());
+    EXPECT_TRUE(MainForm->MonStartBtn->isEnabled());
+    EXPECT_TRUE(Memo().at(Memo().size() - 2).startsWith(" End of the Monitoring:  14.12.2026 9:07:"));
+    QByteArray expected;
+    for (const QString& line : Memo())
+        expected += EncodeCp1250(line) + "\r\n";
+    EXPECT_EQ(Log(), expected);
+    const int sent = int(requests.size());
+    VirtualTime::Advance(10000);
+    EXPECT_EQ(int(requests.size()), sent);
+}
+
 TEST_F(MonitoringCycle, EscBreaksMonitoringOffWithOneQuestionAlsoDuringItsIdentification)
 {
     for (const bool duringIdentification : {false, true}) {
@@ -478,7 +611,7 @@ TEST_F(MonitoringCycle, APollTickBeforeARe_SendSendsNothing)
     StartMonitoring();
     device->AddFault(TSimFault::Silent(1).OnParam(0));
     RunCycles(2);
-    EXPECT_EQ(requests.mid(7).join(' '), "r0 r0 r215 r0 r215");
+    EXPECT_EQ(requests.mid(8).join(' '), "r0 r0 r215 r0 r215");
     EXPECT_EQ(Records().size(), 2);
     for (const QString& record : Records())
         EXPECT_TRUE(record.endsWith(" 21,5 OK 00 OK ")) << record.toStdString();
