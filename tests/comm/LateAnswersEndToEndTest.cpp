@@ -11,12 +11,7 @@
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
-
-// Readable failures.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include <string>
 
 namespace {
 
@@ -41,12 +36,12 @@ protected:
     }
     // Reads the configuration with the Read button; returns the messages
     // shown.
-    QStringList Read()
+    std::string Read()
     {
         MessageBoxScript boxes;
         MainForm->PrevodnikLoadBtn->click();
         RunUntilIdle();
-        return boxes.Texts();
+        return boxes.Texts().join(" | ").toStdString();
     }
     // The record lines of the monitoring window.
     static QStringList Records()
@@ -71,7 +66,7 @@ protected:
 TEST_F(LateAnswers, MonitoringRecordsNoErrorStateAndTheNextReadGivesTheTransmittersValues)
 {
     Start();
-    ASSERT_EQ(Read(), QStringList());
+    ASSERT_EQ(Read(), "");
     const TConfigRecord first = ConfigRecord;
 
     MessageBoxScript boxes;
@@ -99,21 +94,21 @@ TEST_F(LateAnswers, MonitoringRecordsNoErrorStateAndTheNextReadGivesTheTransmitt
     MainForm->MonStopBtn->click();
     ASSERT_EQ(MonitorActive, 0);
     VirtualTime::Advance(2000);
-    EXPECT_EQ(Read(), QStringList());
+    EXPECT_EQ(Read(), "");
     ExpectReadAgain(first);
 }
 
 TEST_F(LateAnswers, AReadWhoseFirstAnswerComesLateGivesTheTransmittersValues)
 {
     Start();
-    ASSERT_EQ(Read(), QStringList());
+    ASSERT_EQ(Read(), "");
     const TConfigRecord first = ConfigRecord;
 
     // The serial number (32 bits) is answered after its re-send has had its
     // answer, while the range code (16 bits) waits for its own.
     device->AddFault(TSimFault::Late(1250).OnParam(101));
     device->ClearLog();
-    EXPECT_EQ(Read(), QStringList());
+    EXPECT_EQ(Read(), "");
     ExpectReadAgain(first);
     QList<int> identification;
     for (const TSimRequest& r : device->Log().mid(0, 3))

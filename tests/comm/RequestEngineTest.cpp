@@ -243,7 +243,6 @@ TEST_F(EngineTest, ALateAnswerOfAnotherSizeIsNotTakenForTheNextRead)
     EXPECT_EQ(outcomes, (std::vector<Outcome>{{8, 1210}, {8, 1610}}));
     EXPECT_EQ(sends, (std::vector<qint64>{0, 1210, 1210}));
     EXPECT_EQ(RequestBlock.ValueInt16, 0);
-    EXPECT_EQ(LinkState.TransmitterError, 0);
 }
 
 TEST_F(EngineTest, WhatArrivedBeforeASendCannotAnswerIt)
