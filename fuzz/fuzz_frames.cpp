@@ -15,8 +15,9 @@
 // Checks:
 // - every result code is one the receiver can give: a short answer's status
 //   (its low four bits), 8 or 102 from a long answer, 100 frame error,
-//   101 check byte error, 150 bad answer; never one of the engine's own
-//   (timeout, not connected, request open, bad kind);
+//   101 check byte error, 150 bad answer, or the word that the frame is not
+//   the read's answer; never one of the engine's own (timeout, not
+//   connected, request open, bad kind);
 // - gathering reports a complete frame at most once;
 // - how the bytes are cut does not change whether a frame is complete, its
 //   result code, the error flag, or the value stored for a read: the same
@@ -54,12 +55,14 @@ void Fail(const char* what, int32_t a, int32_t b)
 
 bool ShortAnswerCode(int32_t code)
 {
-    return (code >= 0 && code <= 15) || code == rcFrameError || code == rcCheckByteError || code == rcTransmitError;
+    return (code >= 0 && code <= 15) || code == rcFrameError || code == rcCheckByteError || code == rcTransmitError ||
+           code == rcNotThisAnswer;
 }
 
 bool LongAnswerCode(int32_t code)
 {
-    return code == rcApplicationOk || code == rcFrameError || code == rcCheckByteError || code == rcTransmitError;
+    return code == rcApplicationOk || code == rcFrameError || code == rcCheckByteError || code == rcTransmitError ||
+           code == rcNotThisAnswer;
 }
 
 // Gathers the pieces into the state left by sending the request, then

@@ -392,7 +392,7 @@ int32_t DecodeAnswer()
         // would leave the value of an earlier request in place.
         if (read && code == rcApplicationOk) {
             s.FrameByteCount = 0;
-            return rcFrameError;
+            return rcNotThisAnswer;
         }
         s.TransmitterError = (status & StatusErrorState) ? 1 : 0;
         return code;
@@ -408,11 +408,14 @@ int32_t DecodeAnswer()
             s.FrameByteCount = 0;
             return rcCheckByteError;
         }
-        // The value of a read must be inside the frame; what lies beyond is
-        // left over from the request.
-        if (read && length - 3 < 1 + ValueSize(RequestBlock.DataType)) {
+        // A read's answer holds offset 7 and a value of its data type's
+        // size. One that is shorter would take what lies beyond from the
+        // request; one of another size answers another request, sent
+        // earlier (a float taken for a 16-bit status would read as an
+        // error state).
+        if (read && length - 3 != 1 + ValueSize(RequestBlock.DataType)) {
             s.FrameByteCount = 0;
-            return rcFrameError;
+            return rcNotThisAnswer;
         }
         const uint8_t status = b[6];
         s.TransmitterError = (status & StatusErrorState) ? 1 : 0;

@@ -14,6 +14,11 @@
 // Result codes of a request (LinkState.ResultCode). The status of a short
 // answer gives 0, 1, 2, 3, 8 and 9 to 11 directly.
 enum TResultCode : int32_t {
+    // Not a result: DecodeAnswer's word for a frame that cannot be the
+    // answer to the open request, a read answered without a value of its
+    // data type's size (the late answer to an earlier request: an answer
+    // carries no parameter number). The engine does not take it.
+    rcNotThisAnswer = -1,
     rcAccepted = 0,        // what a write expects
     rcBadParameters = 2,
     rcApplicationOk = 8,   // what a read expects
@@ -97,5 +102,8 @@ bool GatherAnswerBytes(const QByteArray& chunk);
 // Decodes the complete answer in FrameBuffer for the request in
 // RequestBlock: returns the result code, sets TransmitterError from an
 // accepted answer and stores a read's value into RequestBlock. A frame
-// error or a check-byte error drops the gathered bytes.
+// error or a check-byte error drops the gathered bytes; so does a read's
+// answer whose value is not exactly the size of its data type (a long one
+// with another length, a short "OK"), which gives rcNotThisAnswer and
+// changes nothing else.
 int32_t DecodeAnswer();

@@ -84,6 +84,10 @@ void TRequestEngine::OdesliBuff()
     ProcessMessages();
     if (generation != requestGeneration_)
         return; // cancelled while messages were handled
+    // Whatever arrived before this send answers an earlier request, also
+    // what came while messages were handled (a receive handler that sends
+    // the next request holds it back meanwhile).
+    CommPortDriver->FlushBuffers(true, false);
     // A lone 0x68 received next needs 256 bytes: a stale length cannot
     // complete a frame.
     LinkState.FrameBuffer[1] = 250;
@@ -117,10 +121,17 @@ void TRequestEngine::CommPortDriverReceiveData(QObject*, const QByteArray& data)
 
 void TRequestEngine::ZpracujPrikaz()
 {
+    const int32_t result = DecodeAnswer();
+    if (result == rcNotThisAnswer) {
+        // Not taken, as a garbled frame is not: the request waits on for its
+        // own answer, and its timeout sends it again.
+        LinkState.AnswerComplete = 0;
+        return;
+    }
     Timer1->SetEnabled(false);
     Timer4->SetEnabled(false);
     awaitingAnswer_ = false;
-    LinkState.ResultCode = DecodeAnswer();
+    LinkState.ResultCode = result;
     LinkState.LinkBusy = 0;
     LinkState.AnswerComplete = 0;
     Report();

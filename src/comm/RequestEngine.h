@@ -33,7 +33,12 @@
 //      generation; after handling messages the engine goes on only while it
 //      is unchanged. A timeout during whose messages another request was
 //      started ends without an outcome; an answer that arrives while no
-//      frame is awaited is dropped.
+//      frame is awaited is dropped. Nothing received before a frame is
+//      sent can answer it: sending discards it. An answer carries no
+//      parameter number, so a late one that arrives after the next send is
+//      told apart only by its size: a read's answer whose value does not fit
+//      the read's data type is not taken, and the read waits on as for a
+//      garbled frame (its timeout sends it again).
 //   2. Receive events do not nest: the receive handler pauses polling, so
 //      decode, outcome, next step and next send run without another receive
 //      event; bytes that arrive meanwhile come afterwards from the event loop.
@@ -98,6 +103,8 @@ public:
     void OdesliBuff();
     // Gathers the bytes of the answer; a complete one is decoded.
     void CommPortDriverReceiveData(QObject* sender, const QByteArray& data);
+    // Decodes the complete answer and ends the request with its outcome,
+    // unless the frame cannot be its answer.
     void ZpracujPrikaz();
     // Timeout (a re-send while attempts are left, else 200), re-send and
     // discard of a partial answer.

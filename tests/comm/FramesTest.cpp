@@ -221,15 +221,16 @@ TEST_F(FramesTest, AnswersGiveTheirResultCodes)
         {"other status passed on", 3, 2, "10 1F 00 09 28 16", 9, 0, 0},
         {"status 14 reads as 10", 3, 2, "10 1F 00 0E 2D 16", 10, 0, 1},
         {"short status to a read keeps its code", 2, 2, "10 1F 00 09 28 16", 9, 0, 0},
-        {"short OK to a read has no value", 2, 2, "10 1F 00 08 27 16", 100, 0, 0},
+        {"short OK to a read has no value", 2, 2, "10 1F 00 08 27 16", rcNotThisAnswer, 0, 0},
         {"short wrong end byte", 3, 2, "10 1F 00 00 1F 00", 100, 0, 0},
         {"short wrong check byte", 3, 2, "10 1F 00 00 20 16", 101, 0, 0},
         {"long read", 2, 2, "68 08 08 68 1F 01 08 02 00 00 CC 41 38 16", 8, 1, 0},
         {"long read in error state", 2, 2, "68 08 08 68 1F 01 0C 02 00 00 CC 41 3C 16", 8, 0, 1},
         {"long transmit error", 2, 2, "68 08 08 68 1F 01 48 02 00 00 CC 41 78 16", 102, 0, 0},
         {"long status bits 4 and 7 ignored", 2, 2, "68 08 08 68 1F 00 98 02 00 00 CC 41 C7 16", 8, 0, 0},
-        {"long read without its value", 2, 2, "68 03 03 68 1F 00 08 27 16", 100, 0, 0},
-        {"long read one byte short", 2, 2, "68 07 07 68 1F 00 08 02 00 00 CC F5 16", 100, 0, 0},
+        {"long read without its value", 2, 2, "68 03 03 68 1F 00 08 27 16", rcNotThisAnswer, 0, 0},
+        {"long read one byte short", 2, 2, "68 07 07 68 1F 00 08 02 00 00 CC F5 16", rcNotThisAnswer, 0, 0},
+        {"a float's answer to an int16 read", 2, 0, "68 08 08 68 1F 01 08 02 00 00 CC 41 38 16", rcNotThisAnswer, 1, 1},
         {"int16 read fits in two bytes", 2, 0, "68 06 06 68 1F 00 08 00 05 00 2C 16", 8, 0, 0},
         {"long second start byte", 2, 2, "68 08 08 67 1F 01 08 02 00 00 CC 41 38 16", 100, 0, 0},
         {"long lengths differ", 2, 2, "68 08 07 68 1F 01 08 02 00 00 CC 41 38 16", 100, 0, 0},
@@ -240,11 +241,15 @@ TEST_F(FramesTest, AnswersGiveTheirResultCodes)
         RequestBlock.RequestKind = c.kind;
         RequestBlock.DataType = c.type;
         LinkState.TransmitterError = c.errorBefore;
+        RequestBlock.ValueInt16 = 0x1234;
         Received(c.answer);
         EXPECT_EQ(DecodeAnswer(), c.result) << c.what;
         EXPECT_EQ(LinkState.TransmitterError, c.errorAfter) << c.what;
-        if (c.result == 100 || c.result == 101) {
+        if (c.result == 100 || c.result == 101 || c.result == rcNotThisAnswer) {
             EXPECT_EQ(LinkState.FrameByteCount, 0) << c.what;
+        }
+        if (c.result == rcNotThisAnswer) {
+            EXPECT_EQ(RequestBlock.ValueInt16, 0x1234) << c.what << ": no value is taken";
         }
     }
 

@@ -150,8 +150,11 @@ TEST_F(EngineTest, BadAndGarbledAnswersEndTheRequestWithTheirCode)
     const Case cases[] = {
         {"wrong check byte", TSimFault::WrongCheckByte(), 101, 1},
         {"wrong end byte", TSimFault::WrongEndByte(), 100, 1},
-        {"long answer without its value", TSimFault::TruncatedLong(), 100, 1},
-        {"short OK to a read", TSimFault::ShortAnswer(0x08), 100, 1},
+        // A read's answer without a value of its type's size answers another
+        // request: not taken, the read is sent again after its timeout.
+        {"long answer without its value", TSimFault::TruncatedLong(), 8, 2},
+        {"short OK to a read", TSimFault::ShortAnswer(0x08), 8, 2},
+        {"never an answer with its value", TSimFault::TruncatedLong().Always(), 200, 3},
         {"bad parameters", TSimFault::ShortAnswer(0x02), 2, 1},
         {"transmit error", TSimFault::WithStatusBits(0x40), 102, 1},
         {"noise before the frame", TSimFault::NoiseBefore(QByteArray::fromHex("FF0055")), 8, 1},
@@ -220,5 +223,46 @@ TEST_F(EngineTest, TheNextStepSendsFromInsideTheOutcome)
     EXPECT_EQ(outcomes[1].result, 8);
     EXPECT_EQ(sends.size(), 2u);
     EXPECT_EQ(device.Log().back().Param, 101);
+    EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
+}
+
+TEST_F(EngineTest, ALateAnswerOfAnotherSizeIsNotTakenForTheNextRead)
+{
+    // A PV read (float) answered 1.5 s late, after its re-send had its
+    // answer; meanwhile the step has sent a status read (16 bits), answered
+    // 400 ms later. The late float arrives first: the status read waits on.
+    device.Transmitter().SetPv(23.17); // no zero byte: as a status it would be an error state
+    device.AddFault(TSimFault::Late(1500).OnParam(0));
+    device.AddFault(TSimFault::Late(400).OnParam(215));
+    next = [this] {
+        next = [] {};
+        ReadFloat(215, rkRead, dtInt16);
+    };
+    ReadFloat();
+    Run(5000);
+    EXPECT_EQ(outcomes, (std::vector<Outcome>{{8, 1210}, {8, 1610}}));
+    EXPECT_EQ(sends, (std::vector<qint64>{0, 1210, 1210}));
+    EXPECT_EQ(RequestBlock.ValueInt16, 0);
+}
+
+TEST_F(EngineTest, WhatArrivedBeforeASendCannotAnswerIt)
+{
+    // The next request is sent from inside the receive event of the last
+    // answer. An answer to an earlier read of the same type becomes readable
+    // while the send handles messages; the receive handler, still running,
+    // holds it back until after the send.
+    const QByteArray stale = TSimAnswer{true, 31, 0, 0x08, QByteArray::fromHex("0178563412")}.Bytes();
+    next = [this, stale] {
+        next = [] {};
+        QMetaObject::invokeMethod(&device, [this, stale] {
+            emit device.BytesToPc(stale);
+            emit line->DataArrived();
+        }, Qt::QueuedConnection);
+        ReadFloat(101, rkRead, dtInt32);
+    };
+    ReadFloat();
+    Run(5000);
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[1].result, 8);
     EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
 }

@@ -1,0 +1,117 @@
+// A transmitter that falls behind and answers later than the answer timeout,
+// through the main window, the real request engine and the simulator, on
+// virtual time: its late answers arrive while later requests are open.
+
+#include "SimDevice.h"
+#include "model/Definice.h"
+#include "platform/Clock.h"
+#include "shell/MainForm.h"
+#include "support/MessageBoxScript.h"
+#include "support/ProgramOnSimulator.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+class LateAnswers : public ProgramOnSimulator {
+protected:
+    void Start()
+    {
+        ProgramOnSimulator::Start(SimProfileFw191());
+        // Every answer takes a while, so that a late one can come while
+        // the next request waits for its own.
+        device->SetTurnaround(50);
+        // A PV whose float has no zero byte: its low half read as a 16-bit
+        // status is an error state.
+        device->Transmitter().SetPv(23.17);
+    }
+
+    void RunUntilIdle()
+    {
+        for (int i = 0; i < 6000 && ProcessRecord.Process != 0; ++i)
+            VirtualTime::Advance(10);
+        VirtualTime::Advance(10);
+    }
+    // Reads the configuration with the Read button; returns the messages
+    // shown.
+    std::string Read()
+    {
+        MessageBoxScript boxes;
+        MainForm->PrevodnikLoadBtn->click();
+        RunUntilIdle();
+        return boxes.Texts().join(" | ").toStdString();
+    }
+    // The record lines of the monitoring window.
+    static QStringList Records()
+    {
+        QStringList records;
+        const QRegularExpression record("^\\d{6} \\d{6} ");
+        for (const QString& line : MainForm->MonMemo->toPlainText().split(QChar('\n')))
+            if (record.match(line).hasMatch())
+                records << line;
+        return records;
+    }
+    // The record as it was read at first; the working time counts on.
+    static void ExpectReadAgain(TConfigRecord first)
+    {
+        first.WorkingTime = ConfigRecord.WorkingTime;
+        EXPECT_EQ(ConfigRecord, first);
+    }
+};
+
+} // namespace
+
+TEST_F(LateAnswers, MonitoringRecordsNoErrorStateAndTheNextReadGivesTheTransmittersValues)
+{
+    Start();
+    ASSERT_EQ(Read(), "");
+    const TConfigRecord first = ConfigRecord;
+
+    MessageBoxScript boxes;
+    MainForm->MonStartBtn->click();
+    VirtualTime::Advance(10000);
+    // A dozen answers come 1.5 s late, each after its request's timeout:
+    // a re-send is answered by the late answer to the send before it, and
+    // the late answer to the re-send comes while the next request waits for
+    // its own (after a PV read, the status read).
+    device->AddFault(TSimFault::Late(1500).Times(12));
+    VirtualTime::Advance(40000);
+
+    // Each record as the transmitter has it; a PV read was sent again
+    // where a late answer came, and took that answer.
+    const QStringList records = Records();
+    ASSERT_GE(records.size(), 20);
+    for (const QString& record : records)
+        EXPECT_TRUE(record.endsWith(" 23,17000008 OK 00 OK ")) << record.toStdString();
+    int pvReads = 0;
+    for (const TSimRequest& r : device->Log())
+        pvReads += r.Param == 0 ? 1 : 0;
+    EXPECT_GT(pvReads, records.size());
+
+    boxes.Answer(mrYes);
+    MainForm->MonStopBtn->click();
+    ASSERT_EQ(MonitorActive, 0);
+    VirtualTime::Advance(2000);
+    EXPECT_EQ(Read(), "");
+    ExpectReadAgain(first);
+}
+
+TEST_F(LateAnswers, AReadWhoseFirstAnswerComesLateGivesTheTransmittersValues)
+{
+    Start();
+    ASSERT_EQ(Read(), "");
+    const TConfigRecord first = ConfigRecord;
+
+    // The serial number (32 bits) is answered after its re-send has had its
+    // answer, while the range code (16 bits) waits for its own.
+    device->AddFault(TSimFault::Late(1250).OnParam(101));
+    device->ClearLog();
+    EXPECT_EQ(Read(), "");
+    ExpectReadAgain(first);
+    QList<int> identification;
+    for (const TSimRequest& r : device->Log().mid(0, 3))
+        identification << r.Param;
+    EXPECT_EQ(identification, QList<int>({101, 101, 110})) << "the range code is read once";
+}
