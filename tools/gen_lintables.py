@@ -59,6 +59,7 @@ How the thermocouple tables are made
   whose span row reaches past 1000 degC) is fitted in the same programme to
   the standard where it defines the characteristic inside the span row (J
   up to 1200 degC), within the whole-span limit, joined to its neighbour.
+  The program recognises a table there within a looser BEYOND_LIMIT degC.
 - Both programmes are solved exactly by the HiGHS solver
   (scipy.optimize.linprog) on a grid of LP_STEP degC, then the error is
   evaluated on the 0.01 degC grid of the targets and the points where the
@@ -341,8 +342,11 @@ class Range:
         # are fitted, within the whole-span limit: [(from, to, max error)].
         self.beyond = beyond_spans(self) if self.thermocouple else []
         # What the program accepts of a table that is not ours: the standard
-        # reproduced within these errors (the targets unless given).
-        self.accept = accept if accept is not None else targets
+        # reproduced within these errors (the whole-span targets unless given,
+        # and BEYOND_LIMIT beyond the advertised span).
+        if accept is None:
+            accept = targets + [(lo, hi, BEYOND_LIMIT) for lo, hi, _ in self.beyond]
+        self.accept = accept
 
 
 def pt(r0, span):
@@ -360,6 +364,9 @@ def thermocouple(kind, span, targets, tight):
     advertised span) and its tight part (from, to, max error degC)."""
     lo, hi = targets[0][0], targets[0][1]
     return Range(kind, tc(kind), span, its90_range(kind), targets, (1e-3, its90_pieces(kind, lo, hi)), tight=tight)
+
+
+BEYOND_LIMIT = 1.5  # degC, what recognition allows beyond the advertised span
 
 
 def beyond_spans(rng):
@@ -619,8 +626,9 @@ def write_inc(tables):
         "};",
         "",
         "// Per range: its pieces, the scale to the transmitter's units (V or ohm),",
-        "// and the largest errors over the advertised span with which a table",
-        "// still counts as the factory one (from, to degC, max error degC).",
+        "// and the largest errors with which a table still counts as the factory",
+        "// one (from, to degC, max error degC): over the advertised span, and",
+        "// beyond it where a segment lies that the advertised span does not reach.",
         "const TStdReference kStdReferences[] = {",
     ]
     for code in tables:
@@ -704,7 +712,8 @@ def main():
     print("max err: largest |table - standard| over the span on a 0.01 degC grid; single: the same with the"
           " coefficients rounded to single precision, as a transmitter holds them; joins: largest step between"
           " neighbouring segments; whole: the advertised span; tight: above the first segment; beyond: a"
-          " segment the advertised span does not reach; optimum: of the tight part's largest error; the errors at 0..200 degC in"
+          " segment the advertised span does not reach, recognised within"
+          f" {BEYOND_LIMIT} degC; optimum: of the tight part's largest error; the errors at 0..200 degC in"
           " single precision")
     if not ok:
         print("a target was missed; nothing written")

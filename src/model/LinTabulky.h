@@ -86,8 +86,12 @@ struct TStdAccuracy {
 bool StdCharacteristicX(uint8_t code, double t, double& x);
 
 // Whether the segments of a table held by degree reproduce the code's
-// standard characteristic over its advertised span within the code's
-// accuracy (0.05 degC for the resistance thermometers, 0.8 degC for the
-// thermocouples, for B 4 degC from 50 degC and 1.2 degC from 400 degC),
-// checked every 0.25 degC. False for a code without a standard characteristic.
+// standard characteristic within the code's accuracy, checked every
+// 0.25 degC: over the advertised span within its whole-span limit (0.05 degC
+// for the resistance thermometers, 0.8 degC for the thermocouples, for B
+// 4 degC from 50 degC and 1.2 degC from 400 degC), and where a segment lies
+// beyond it (J's last one) wherever the standard is defined inside the span
+// row, within 1.5 degC (J: 1000 to 1200 degC). False for a code without a
+// standard characteristic, and for a table with a coefficient that is not a
+// finite number.
 bool StdTableFollowsStandard(uint8_t code, const double (&linCoef)[4][9]);

@@ -244,6 +244,37 @@ TEST(IsStdLinTableInConfig, BIsJudgedByItsLooserTargetBelow400Degrees)
     EXPECT_FALSE(IsStdLinTableInConfig(57));
 }
 
+TEST(IsStdLinTableInConfig, JudgesJsLastSegmentBeyondItsAdvertisedSpan)
+{
+    // J's span row reaches 1205 degC and its standard 1200 degC; the
+    // advertised span ends at 1000 degC, before segment 8 (1017 degC on).
+    // There a table must follow the standard within 1.5 degC.
+    const struct {
+        const char* what;
+        void (*change)(double (&c)[4][9]);
+        bool recognised;
+    } cases[] = {
+        {"ours", [](double(&)[4][9]) {}, true},
+        {"segment 8 1 degC off", [](double (&c)[4][9]) { c[0][8] += 1; }, true},
+        {"segment 8 2 degC off", [](double (&c)[4][9]) { c[0][8] += 2; }, false},
+        {"segment 8 off by up to 2.4 degC at its end",
+         [](double (&c)[4][9]) {
+             AddToSegment(c, 8, 2.4); // 0 at its start, 2.4 at its end
+         },
+         false},
+        {"a3 of segment 8 undefined",
+         [](double (&c)[4][9]) { c[3][8] = std::numeric_limits<double>::quiet_NaN(); }, false},
+        {"a0 of segment 8 infinite", [](double (&c)[4][9]) { c[0][8] = std::numeric_limits<double>::infinity(); },
+         false},
+    };
+    for (const auto& k : cases) {
+        StdLinTableToConfig(51);
+        k.change(ConfigRecord.LinCoef);
+        EXPECT_EQ(IsStdLinTableInConfig(51), k.recognised) << k.what;
+        EXPECT_EQ(StdTableFollowsStandard(51, ConfigRecord.LinCoef), k.recognised) << k.what;
+    }
+}
+
 TEST(LinTableY, TakesTheSegmentByTheTransmittersRule)
 {
     // Segment s gives Y = s; span 0..8, so the joins lie at 1, 2, ... 7.
