@@ -320,7 +320,6 @@ def bounds(span, s):
     return x0 + s * w, x0 + (s + 1) * w
 
 
-
 # ---- The ranges ---------------------------------------------------------------
 
 
@@ -416,7 +415,6 @@ PT100_TABLE = [
     (2.21958e-06, -0.000340513, 2.668249957, -272.0680714),
     (1.90933e-06, -9.89652e-06, 2.549892998, -257.8547934),
 ]
-
 
 
 # ---- Resistance thermometers: each segment on its own -------------------------
@@ -639,8 +637,6 @@ def write_inc(tables):
     lines.append("};")
     with open(OUTPUT, "w") as f:
         f.write("\n".join(lines) + "\n")
-
-
 
 
 def error_at(table, rng, t):

@@ -59,9 +59,9 @@ void StdLinTableToLinPom(uint8_t code);
 // be matched exactly): all 36 table values and the 4 polynomial values; for
 // a code whose segments we fit ourselves (a resistance thermometer or a
 // thermocouple), the span row and the polynomial, while the segments must
-// reproduce the standard characteristic over the range's advertised span
-// (StdTableFollowsStandard), since a transmitter set up elsewhere carries
-// the maker's own fit, which cannot equal ours.
+// reproduce the standard characteristic (StdTableFollowsStandard), since a
+// transmitter set up elsewhere carries the maker's own fit, which cannot
+// equal ours.
 bool IsStdLinTableInConfig(uint8_t code);
 // Start X and end X of the code's factory table (its input span); like the
 // routines above they leave the code's table selected in StdLinWork.

@@ -163,7 +163,10 @@ const uint8_t kFittedCodes[] = {12, 13, 14, 15, 51, 52, 53, 54, 55, 56, 57, 58, 
 // B all but a ten-thousandth of a degree; B also in its second, up to
 // 400 degC) to be accurate above it, so there a maker's table has to be as
 // good as ours: it keeps our segments there.
-int MakersFrom(uint8_t code) { return code == 57 ? 3 : 2; }
+int MakersFrom(uint8_t code)
+{
+    return code == 57 ? 3 : 2;
+}
 
 void MakersTable(uint8_t code)
 {
