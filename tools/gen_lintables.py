@@ -11,12 +11,13 @@ a table that follows the standard (the maker's own fit, say) from one that
 does not. The spans (row 0 of each table) are the factory ones and are
 repeated below; they must match those in LinTabulky.cpp.
 
-Rerun (from the repository root, with Debian's python3-numpy):
+Rerun (from the repository root, with Debian's python3-numpy and
+python3-scipy, which scripts/install-deps installs):
 
     /usr/bin/python3 tools/gen_lintables.py            # write the .inc, print errors
     /usr/bin/python3 tools/gen_lintables.py --check    # only print errors
 
-It takes about half a minute. It exits with 1, and writes nothing, when a
+It takes about 20 seconds. It exits with 1, and writes nothing, when a
 table misses one of its targets.
 
 How a table is evaluated (as the transmitter and the program do it)
@@ -35,21 +36,38 @@ How the resistance-thermometer tables are made
   the factory Pt100 table.
 
 How the thermocouple tables are made
-- Over the range's whole advertised span (the temperatures its description
-  promises, below), the eight cubics are fitted together, minimax: the
-  largest temperature error, weighted by the inverse of the target that
-  applies at each point (B has a looser target below 400 degC), is made as
-  small as possible, and then, with a small weight, the largest error of each
-  segment on its own, so that the segments where the error is not at its
-  worst are as good as they can be. The segments are joined in value: the
-  neighbouring cubics are equal at every join. That is a linear program,
-  solved here by a primal-dual interior-point method.
-- Each cubic is parametrised on its own segment (u from -1 to 1) for
-  conditioning and converted to powers of X in exact rationals, rounded once.
-- A segment with no point of the advertised span (the last one of J, whose
-  span reaches past 1000 degC) is fitted afterwards by least squares to the
-  standard where it defines the characteristic, keeping the join to its
-  neighbour.
+- Every thermocouple range has two targets: its whole advertised span (the
+  temperatures its description promises) within a whole-span limit, and a
+  tight part, everything above its first segment (where the thermocouple's
+  sensitivity changes fastest), within a tight limit. A transmitter is used
+  most in the tight part, so its linearisation should lie far below the
+  sensor's own tolerance there.
+- The eight cubics are fitted together by a linear programme: the unknowns
+  are the 32 coefficients of the cubics, each in its own segment's variable
+  u (-1 to 1, for conditioning), and the largest error E of the tight part;
+  neighbouring cubics are equal at every join (the segments are joined in
+  value); the whole-span limits, less a room of ROOM degC for the rounding
+  to single precision (widened when a rounded point still exceeds its
+  limit), bound the error at every grid point. The programme minimises E;
+  that optimum is printed. For J, N, R, S, T and B it puts the error of the
+  first segment at the whole-span limit (and B's second up to 400 degC).
+  Then, with the tight part held at the optimum, a second programme
+  minimises the sum over the segments of each one's largest error outside
+  the tight part, relative to its bound, so that where the limit is not
+  needed it is not spent (K, E and L's first segments, J's last).
+- A segment that holds no point of the advertised span (the last one of J,
+  whose span row reaches past 1000 degC) is fitted in the same programme to
+  the standard where it defines the characteristic inside the span row (J
+  up to 1200 degC), within the whole-span limit, joined to its neighbour.
+  The program recognises a table there within a looser BEYOND_LIMIT degC.
+- Both programmes are solved exactly by the HiGHS solver
+  (scipy.optimize.linprog) on a grid of LP_STEP degC, then the error is
+  evaluated on the 0.01 degC grid of the targets and the points where the
+  bound is exceeded (the local peaks) are added, until no point of the fine
+  grid exceeds it: the result is the optimum on the 0.01 degC grid.
+- Each cubic is converted to powers of X in exact rationals, rounded once.
+  The targets are checked with the coefficients as doubles and rounded to
+  single precision, as a transmitter holds them.
 - Below and above the standard, the end cubics simply continue.
 
 Reference characteristics (public standards)
@@ -65,10 +83,12 @@ Reference characteristics (public standards)
 
 What the script prints: for every table the largest error over each target's
 temperature span and where it is, and the largest step between neighbouring
-segments at their joins; for L also the error at the table points. The script
-also checks the factory Pt100 table against IEC 60751, which validates the
-evaluation used for the error figures, and that the characteristics written
-into the .inc reproduce those the tables were fitted to.
+segments at their joins; for the thermocouples also the optimum of the
+linear programme and the error at 0, 25, 100 and 200 degC; for L the error
+at the DIN 43710 table points. The script also checks the factory Pt100
+table against IEC 60751, which validates the evaluation used for the error
+figures, and that the characteristics written into the .inc reproduce those
+the tables were fitted to.
 """
 
 import argparse
@@ -79,6 +99,8 @@ from fractions import Fraction
 from math import comb
 
 import numpy as np
+import scipy.sparse
+from scipy.optimize import linprog
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 REFERENCE = os.path.join(ROOT, "tools", "data")
@@ -249,77 +271,9 @@ def piecewise(ref, t):
     return x
 
 
-# ---- The ranges ---------------------------------------------------------------
+# ---- Tables and how a transmitter evaluates them ------------------------------
 
-
-def tc(kind):
-    return lambda t: its90_mv(kind, t) / 1000.0
-
-
-class Range:
-    def __init__(self, name, x_of_t, span, standard, targets, reference, accept=None, thermocouple=True):
-        self.name = name
-        self.thermocouple = thermocouple
-        self.x_of_t = x_of_t          # the characteristic the table is fitted to
-        self.span = span              # start X, end X, start Y, end Y
-        self.standard = standard      # degC range where the standard defines X(t)
-        self.targets = targets        # [(from degC, to degC, max error degC)], checked here
-        self.reference = reference    # (scale, pieces): X(t) as the program carries it
-        # What the program accepts of a table that is not ours: the standard
-        # reproduced within these errors (the targets unless given).
-        self.accept = accept if accept is not None else targets
-
-
-def pt(r0, span):
-    return Range(f"Pt{r0}", lambda t: pt_resistance(t, r0), span, (-200, 850),
-                 [(-200, 850, 0.02)], (float(r0), PT_PIECES), [(-200, 850, 0.05)], thermocouple=False)
-
-
-def ni(r0, span):
-    return Range(f"Ni{r0}", lambda t: ni_resistance(t, r0), span, (-60, 250),
-                 [(-60, 250, 0.02)], (float(r0), NI_PIECES), [(-60, 250, 0.05)], thermocouple=False)
-
-
-def thermocouple(kind, span, targets):
-    lo, hi = min(a for a, _, _ in targets), max(b for _, b, _ in targets)
-    return Range(kind, tc(kind), span, its90_range(kind), targets, (1e-3, its90_pieces(kind, lo, hi)))
-
-
-# Advertised spans as the input-range descriptions give them ("Thermocouple
-# "J" (-200 to 1000 degC)", B "with Linearization from 50 degC").
-RANGES = {
-    12: pt(500, (92.6, 1953.9, -202, 852)),
-    13: pt(1000, (184.3, 3907.7, -202, 852)),
-    14: ni(100, (69.40000153, 289.5, -60.26421356, 250.2838287)),
-    15: ni(1000, (694, 2895, -60.2642134, 250.2835691)),
-    51: thermocouple("J", (-0.011, 0.06898, -215, 1205), [(-200, 1000, 0.8)]),
-    52: thermocouple("K", (-0.011, 0.054819, -272, 1310), [(-200, 1300, 0.8)]),
-    53: thermocouple("N", (-0.008, 0.047513, -201, 1320), [(-200, 1300, 0.8)]),
-    54: thermocouple("R", (-0.002, 0.02023, -55, 1710), [(-50, 1700, 0.8)]),
-    55: thermocouple("S", (-0.0017, 0.017947, -55, 1710), [(-50, 1700, 0.8)]),
-    56: thermocouple("T", (-0.009, 0.020872, -275, 410), [(-250, 400, 0.8)]),
-    57: thermocouple("B", (-0.0017, 0.013706, -1, 1820), [(50, 1800, 4.0), (400, 1800, 1.2)]),
-    58: thermocouple("E", (-0.011, 0.061017, -272, 1310), [(-200, 800, 0.8)]),
-    59: Range("L", lambda t: l_mv(t) / 1000.0, (-0.011, 0.05243, -205, 905), (-200, 900),
-              [(-200, 900, 0.8)], (1e-3, l_pieces())),
-}
-
-# The factory Pt100 table (code 11), to validate the evaluation.
-PT100_TABLE = [
-    (18.43, 390.77, -202, 852),
-    (-7.69177e-06, 0.002751376, 2.218552439, -241.9873493),
-    (-2.33553e-06, 0.001689208, 2.291644347, -243.7196147),
-    (3.6064e-07, 0.000923953, 2.360248047, -245.5954377),
-    (2.42487e-06, -0.00011972, 2.536070106, -255.4700712),
-    (1.28278e-06, 0.000475113, 2.432400152, -249.3838648),
-    (1.67615e-06, 0.000141412, 2.525347403, -257.9113185),
-    (2.21958e-06, -0.000340513, 2.668249957, -272.0680714),
-    (1.90933e-06, -9.89652e-06, 2.549892998, -257.8547934),
-]
-
-GRID_STEP = 0.01      # degC, for the error figures and the resistance-thermometer fit
-FIT_STEP = 0.1        # degC, for the thermocouple fit
-SEGMENT_WEIGHT = 0.01  # weight of the segments' own largest errors in the minimax
+GRID_STEP = 0.01  # degC, for the error figures, the targets and the resistance-thermometer fit
 
 
 def segment_of(table_span, x):
@@ -366,6 +320,103 @@ def bounds(span, s):
     return x0 + s * w, x0 + (s + 1) * w
 
 
+# ---- The ranges ---------------------------------------------------------------
+
+
+def tc(kind):
+    return lambda t: its90_mv(kind, t) / 1000.0
+
+
+class Range:
+    def __init__(self, name, x_of_t, span, standard, targets, reference, accept=None, tight=None):
+        self.name = name
+        self.thermocouple = tight is not None
+        self.x_of_t = x_of_t          # the characteristic the table is fitted to
+        self.span = span              # start X, end X, start Y, end Y
+        self.standard = standard      # degC range where the standard defines X(t)
+        self.targets = targets        # [(from degC, to degC, max error degC)], checked here
+        self.tight = tight            # thermocouples: (from, to, max error) above the first segment
+        self.reference = reference    # (scale, pieces): X(t) as the program carries it
+        # Thermocouples: where the segments the advertised span does not reach
+        # are fitted, within the whole-span limit: [(from, to, max error)].
+        self.beyond = beyond_spans(self) if self.thermocouple else []
+        # What the program accepts of a table that is not ours: the standard
+        # reproduced within these errors (the whole-span targets unless given,
+        # and BEYOND_LIMIT beyond the advertised span).
+        if accept is None:
+            accept = targets + [(lo, hi, BEYOND_LIMIT) for lo, hi, _ in self.beyond]
+        self.accept = accept
+
+
+def pt(r0, span):
+    return Range(f"Pt{r0}", lambda t: pt_resistance(t, r0), span, (-200, 850),
+                 [(-200, 850, 0.02)], (float(r0), PT_PIECES), [(-200, 850, 0.05)])
+
+
+def ni(r0, span):
+    return Range(f"Ni{r0}", lambda t: ni_resistance(t, r0), span, (-60, 250),
+                 [(-60, 250, 0.02)], (float(r0), NI_PIECES), [(-60, 250, 0.05)])
+
+
+def thermocouple(kind, span, targets, tight):
+    """A thermocouple range: its whole-span targets (the first one the whole
+    advertised span) and its tight part (from, to, max error degC)."""
+    lo, hi = targets[0][0], targets[0][1]
+    return Range(kind, tc(kind), span, its90_range(kind), targets, (1e-3, its90_pieces(kind, lo, hi)), tight=tight)
+
+
+BEYOND_LIMIT = 1.5  # degC, what recognition allows beyond the advertised span
+
+
+def beyond_spans(rng):
+    """The stretch beyond the advertised span that reaches the segments it
+    does not (J's last): from its end to where the standard ends inside the
+    span row, with the whole-span limit at that end."""
+    lo, hi, _ = rng.targets[0]
+    first, last = segment_of(rng.span, rng.x_of_t(np.array([lo, hi])))
+    if first > 0:
+        raise RuntimeError(f"{rng.name}: the advertised span does not reach the first segment")
+    return [] if last == 7 else [(hi, min(rng.standard[1], rng.span[3]), limit_at(rng.targets, hi))]
+
+
+def limit_at(targets, t):
+    return min(e for a, b, e in targets if a <= t <= b)
+
+
+# Advertised spans as the input-range descriptions give them ("Thermocouple
+# "J" (-200 to 1000 degC)", B "with Linearization from 50 degC"), and the
+# tight part above the first segment of each.
+RANGES = {
+    12: pt(500, (92.6, 1953.9, -202, 852)),
+    13: pt(1000, (184.3, 3907.7, -202, 852)),
+    14: ni(100, (69.40000153, 289.5, -60.26421356, 250.2838287)),
+    15: ni(1000, (694, 2895, -60.2642134, 250.2835691)),
+    51: thermocouple("J", (-0.011, 0.06898, -215, 1205), [(-200, 1000, 0.8)], (-20, 1000, 0.075)),
+    52: thermocouple("K", (-0.011, 0.054819, -272, 1310), [(-200, 1300, 0.8)], (-20, 1300, 0.115)),
+    53: thermocouple("N", (-0.008, 0.047513, -201, 1320), [(-200, 1300, 0.8)], (-20, 1300, 0.115)),
+    54: thermocouple("R", (-0.002, 0.02023, -55, 1710), [(-50, 1700, 0.8)], (200, 1700, 0.095)),
+    55: thermocouple("S", (-0.0017, 0.017947, -55, 1710), [(-50, 1700, 0.8)], (200, 1700, 0.055)),
+    56: thermocouple("T", (-0.009, 0.020872, -275, 410), [(-250, 400, 0.8)], (-100, 400, 0.037)),
+    57: thermocouple("B", (-0.0017, 0.013706, -1, 1820), [(50, 1800, 4.0), (400, 1800, 1.2)], (600, 1800, 0.78)),
+    58: thermocouple("E", (-0.011, 0.061017, -272, 1310), [(-200, 800, 0.8)], (-20, 800, 0.016)),
+    59: Range("L", lambda t: l_mv(t) / 1000.0, (-0.011, 0.05243, -205, 905), (-200, 900),
+              [(-200, 900, 0.8)], (1e-3, l_pieces()), tight=(-20, 900, 0.01)),
+}
+
+# The factory Pt100 table (code 11), to validate the evaluation.
+PT100_TABLE = [
+    (18.43, 390.77, -202, 852),
+    (-7.69177e-06, 0.002751376, 2.218552439, -241.9873493),
+    (-2.33553e-06, 0.001689208, 2.291644347, -243.7196147),
+    (3.6064e-07, 0.000923953, 2.360248047, -245.5954377),
+    (2.42487e-06, -0.00011972, 2.536070106, -255.4700712),
+    (1.28278e-06, 0.000475113, 2.432400152, -249.3838648),
+    (1.67615e-06, 0.000141412, 2.525347403, -257.9113185),
+    (2.21958e-06, -0.000340513, 2.668249957, -272.0680714),
+    (1.90933e-06, -9.89652e-06, 2.549892998, -257.8547934),
+]
+
+
 # ---- Resistance thermometers: each segment on its own -------------------------
 
 
@@ -386,134 +437,102 @@ def build_rtd_table(rng):
     return [rng.span] + rows
 
 
-# ---- Thermocouples: value-continuous minimax over the advertised span ----------
+# ---- Thermocouples: linear programmes on the 0.01 degC grid ---------------------
+
+LP_STEP = 0.1  # degC, the grid the programmes start from before the peaks are added
+LP_TOL = 1e-7  # degC, what the fine grid may exceed a programme's bound by (the solver's tolerance)
+ROOM = 0.0001  # degC the fit stays under each whole-span limit at first, for single precision
+E, F = 32, 33  # the unknowns after the 32 coefficients: the tight part's largest error, and from F on
+#              # the largest error of each segment outside the tight part, relative to its bound
 
 
-def lp_minimise(f, g, h, iterations=150, tol=1e-8):
-    """min f.y subject to g y <= h: a primal-dual interior-point method with
-    Mehrotra's predictor-corrector steps (dense; the problems here have a few
-    dozen unknowns and some ten thousand constraints)."""
-    m, n = g.shape
-    y = np.zeros(n)
-    s = np.maximum(h - g @ y, 1.0)
-    lam = np.ones(m)
-    for _ in range(iterations):
-        rd = g.T @ lam + f
-        rp = g @ y + s - h
-        gap = s @ lam
-        if (np.linalg.norm(rp) <= tol * (1 + np.linalg.norm(h)) and np.linalg.norm(rd) <= tol * (1 + np.linalg.norm(f))
-                and gap <= tol * max(1.0, abs(f @ y))):
-            break
-        mu = gap / m
-        d = lam / s
-        k = g.T @ (g * d[:, None])
-
-        def direction(rc):
-            dy = np.linalg.lstsq(k, -rd - g.T @ (d * rp - rc / s), rcond=None)[0]
-            dlam = d * (g @ dy + rp - rc / lam)
-            return dy, (-rc - s * dlam) / lam, dlam
-
-        def longest(ds, dlam):
-            a = 1.0
-            for v, dv in ((s, ds), (lam, dlam)):
-                neg = dv < 0
-                if neg.any():
-                    a = min(a, float(np.min(-v[neg] / dv[neg])))
-            return a
-
-        dy, ds, dlam = direction(s * lam)
-        a = longest(ds, dlam)
-        sigma = (((s + a * ds) @ (lam + a * dlam)) / m / mu) ** 3
-        dy, ds, dlam = direction(s * lam + ds * dlam - sigma * mu)
-        a = min(1.0, 0.99 * longest(ds, dlam))
-        y += a * dy
-        s += a * ds
-        lam += a * dlam
-    return y
-
-
-def point_weights(rng, t):
-    """1 / the tightest target that applies at each temperature."""
+def fit_points(rng):
+    """The 0.01 degC grid of everything a thermocouple fit covers, which of
+    its points are in the tight part, and the whole-span limit at each."""
+    spans = rng.targets + rng.beyond
+    lo, hi = min(a for a, _, _ in spans), max(b for _, b, _ in spans)
+    t = np.round(lo + GRID_STEP * np.arange(int(np.floor((hi - lo) / GRID_STEP + 1e-9)) + 1), 9)
+    t = np.append(t[t < hi], hi)
     limit = np.full(t.shape, np.inf)
-    for lo, hi, err in rng.targets:
-        limit = np.where((t >= lo) & (t <= hi), np.minimum(limit, err), limit)
-    return 1.0 / limit
+    for a, b, e in spans:
+        m = (t >= a) & (t <= b)
+        limit[m] = np.minimum(limit[m], e)
+    t, limit = t[np.isfinite(limit)], limit[np.isfinite(limit)]
+    return t, (t >= rng.tight[0]) & (t <= rng.tight[1]), limit
+
+
+def design(rng, t):
+    """The table's Y at each t is design @ b, b the 32 coefficients of the
+    segments' cubics in their own variable u; and the segment of each t."""
+    x = rng.x_of_t(t)
+    seg = segment_of(rng.span, x)
+    v = np.empty((len(t), 4))
+    for s in range(8):
+        m = seg == s
+        v[m] = basis(x[m], *bounds(rng.span, s))
+    rows = np.repeat(np.arange(len(t)), 4)
+    cols = (4 * seg[:, None] + np.arange(4)).ravel()
+    return scipy.sparse.csr_matrix((v.ravel(), (rows, cols)), shape=(len(t), 32)), seg
+
+
+def solve_lp(a, t, seg, tight, bound, cost, e_max):
+    """Minimises cost . (E, F + 0 .. F + 7): |error| <= E at the tight points
+    and <= F_s x bound at the others in segment s, F_s <= 1, E <= e_max;
+    neighbouring cubics equal at every join (segment s at u = 1, segment
+    s + 1 at u = -1)."""
+    n = len(t)
+    scale = scipy.sparse.csr_matrix((np.where(tight, -1.0, -bound), (np.arange(n), np.where(tight, E, F + seg))),
+                                    shape=(n, 41))
+    a = scipy.sparse.hstack([a, scipy.sparse.csr_matrix((n, 9))])
+    joins = np.zeros((7, 41))
+    for s in range(7):
+        joins[s, 4 * s:4 * s + 8] = [1, 1, 1, 1, -1, 1, -1, 1]
+    r = linprog(np.concatenate([np.zeros(32), cost]), A_ub=scipy.sparse.vstack([a + scale, -a + scale]),
+                b_ub=np.concatenate([t, -t]), A_eq=joins, b_eq=np.zeros(7),
+                bounds=[(None, None)] * 32 + [(0, e_max)] + [(0, 1)] * 8, method="highs")
+    if r.status != 0:
+        raise RuntimeError(r.message)
+    return r.x
+
+
+def solve_on_grid(a, t, seg, tight, bound, cost, e_max=None):
+    """solve_lp for every point of the grid: first on every LP_STEP, then
+    adding the peaks of the excess over the bound until there is none."""
+    work = np.zeros(len(t), dtype=bool)
+    work[::int(round(LP_STEP / GRID_STEP))] = True
+    work[-1] = True
+    while True:
+        z = solve_lp(a[work], t[work], seg[work], tight[work], bound[work], cost, e_max)
+        excess = np.abs(a @ z[:32] - t) - np.where(tight, z[E], z[F + seg] * bound)
+        padded = np.concatenate([[-np.inf], excess, [-np.inf]])
+        peak = (excess > LP_TOL) & ~work & (excess >= padded[:-2]) & (excess >= padded[2:])
+        if not peak.any():
+            return z
+        work |= peak
 
 
 def build_thermocouple_table(rng):
-    lo = min(a for a, _, _ in rng.targets)
-    hi = max(b for _, b, _ in rng.targets)
-    t = np.arange(lo, hi + FIT_STEP / 2, FIT_STEP)
-    t = t[t <= hi]
-    x = rng.x_of_t(t)
-    seg = segment_of(rng.span, x)
-    used = sorted(set(seg.tolist()))
-    assert used == list(range(used[0], used[-1] + 1)), "the advertised span must cover neighbouring segments"
-    n_seg = len(used)
-    col = {s: 4 * i for i, s in enumerate(used)}
-
-    # Local coefficients b (4 per used segment); joins: segment j at u = 1
-    # equals segment j + 1 at u = -1. Parametrise the joined ones by a basis
-    # of the null space of the join conditions.
-    a = np.zeros((len(t), 4 * n_seg))
-    for s in used:
-        m = seg == s
-        a[np.nonzero(m)[0], col[s]:col[s] + 4] = basis(x[m], *bounds(rng.span, s))
-    joins = np.zeros((n_seg - 1, 4 * n_seg))
-    for i in range(n_seg - 1):
-        joins[i, 4 * i:4 * i + 4] = [1, 1, 1, 1]
-        joins[i, 4 * i + 4:4 * i + 8] = [-1, 1, -1, 1]
-    null = np.linalg.svd(joins)[2][n_seg - 1:].T
-    mz = a @ null * point_weights(rng, t)[:, None]
-    tw = t * point_weights(rng, t)
-
-    # Unknowns: z, the overall largest weighted error E, each segment's e_s.
-    # Minimise E + SEGMENT_WEIGHT * sum e_s with |weighted error| <= e_s <= E.
-    nz = mz.shape[1]
-    owner = np.zeros((len(t), n_seg))
-    owner[np.arange(len(t)), [used.index(s) for s in seg]] = 1
-    g = np.block([
-        [mz, np.zeros((len(t), 1)), -owner],
-        [-mz, np.zeros((len(t), 1)), -owner],
-        [np.zeros((n_seg, nz)), -np.ones((n_seg, 1)), np.eye(n_seg)],
-    ])
-    h = np.concatenate([tw, -tw, np.zeros(n_seg)])
-    f = np.concatenate([np.zeros(nz), [1.0], np.full(n_seg, SEGMENT_WEIGHT)])
-    b = null @ lp_minimise(f, g, h)[:nz]
-
-    rows = [None] * 8
-    for s in used:
-        rows[s] = to_monomials(b[col[s]:col[s] + 4], *bounds(rng.span, s))
-    filled = []
-    # Segments beyond the advertised span, outward from it.
-    for s in list(range(used[-1] + 1, 8)) + list(range(used[0] - 1, -1, -1)):
-        near = s - 1 if s > used[-1] else s + 1
-        rows[s], how = continue_segment(rng, s, rows[near], upper_side=s > used[-1])
-        filled.append((s + 1, how))
-    return [rng.span] + rows, filled
-
-
-def continue_segment(rng, s, neighbour, upper_side):
-    """A segment outside the advertised span: least squares on the standard
-    inside it, equal to the neighbour's cubic at their join; or the
-    neighbour's cubic itself where the standard has no point in it."""
-    lo, hi = bounds(rng.span, s)
-    t = np.arange(rng.standard[0], rng.standard[1] + GRID_STEP / 2, GRID_STEP)
-    t = t[t <= rng.standard[1]]
-    x = rng.x_of_t(t)
-    m = (x >= lo) & (x <= hi)
-    if m.sum() < 50:
-        return list(neighbour), "continues its neighbour's cubic"
-    xj = lo if upper_side else hi
-    yj = ((neighbour[0] * xj + neighbour[1]) * xj + neighbour[2]) * xj + neighbour[3]
-    # b0 + b1 u + b2 u^2 + b3 u^3 with the value yj at u = -1 (or +1).
-    sign = -1.0 if upper_side else 1.0
-    v = basis(x[m], lo, hi)
-    free = v[:, 1:] - v[:, :1] * np.array([sign, sign ** 2, sign ** 3])
-    c, *_ = np.linalg.lstsq(free, t[m] - yj, rcond=None)
-    b = [yj - c[0] * sign - c[1] * sign ** 2 - c[2] * sign ** 3, *c]
-    t_in = t[m]
-    return to_monomials(b, lo, hi), f"least squares on the standard, {t_in[0]:.0f}..{t_in[-1]:.0f} degC"
+    """The table, and the optimum of the tight part's largest error: first
+    that optimum, then, the tight part held at it, the least sum of the
+    other segments' largest errors relative to their bounds. The bounds are
+    the whole-span limits less a room, widened while the rounding to single
+    precision takes a point over its limit."""
+    t, tight, limit = fit_points(rng)
+    a, seg = design(rng, t)
+    if len(set(seg.tolist())) != 8:
+        raise RuntimeError(f"{rng.name}: a segment holds no point of the fit")
+    room = ROOM
+    for _ in range(5):
+        bound = limit - room
+        optimum = solve_on_grid(a, t, seg, tight, bound, np.eye(9)[0])[E]
+        b = solve_on_grid(a, t, seg, tight, bound, np.r_[0, np.ones(8)], optimum + 1e-6)[:32]
+        table = [rng.span] + [to_monomials(b[4 * s:4 * s + 4], *bounds(rng.span, s)) for s in range(8)]
+        err = np.abs(evaluate(single_precision(table), rng.x_of_t(t)) - t)
+        over = np.max(np.where(tight, 0, err - limit))
+        if over <= 0:
+            break
+        room += over + ROOM
+    return table, optimum
 
 
 # ---- Figures ------------------------------------------------------------------
@@ -605,8 +624,9 @@ def write_inc(tables):
         "};",
         "",
         "// Per range: its pieces, the scale to the transmitter's units (V or ohm),",
-        "// and the largest errors over the advertised span with which a table",
-        "// still counts as the factory one (from, to degC, max error degC).",
+        "// and the largest errors with which a table still counts as the factory",
+        "// one (from, to degC, max error degC): over the advertised span, and",
+        "// beyond it where a segment lies that the advertised span does not reach.",
         "const TStdReference kStdReferences[] = {",
     ]
     for code in tables:
@@ -617,6 +637,14 @@ def write_inc(tables):
     lines.append("};")
     with open(OUTPUT, "w") as f:
         f.write("\n".join(lines) + "\n")
+
+
+def error_at(table, rng, t):
+    """The signed error of a table at t degC against the standard as the program carries it."""
+    return evaluate(table, piecewise(rng.reference, np.array([float(t)])))[0] - t
+
+
+EVERYDAY = (0, 25, 100, 200)  # degC, where the error is printed per thermocouple
 
 
 def main():
@@ -632,14 +660,13 @@ def main():
         print("  FAILED: the evaluation does not reproduce the known 0.017 degC")
 
     tables = {}
-    print(f"{'code':>4} {'sensor':<7} {'span degC':>14} {'max err':>8} {'at':>9} {'limit':>6}"
+    print(f"{'code':>4} {'sensor':<7} {'span degC':>14} {'part':<7} {'max err':>8} {'at':>9} {'limit':>6}"
           f" {'single':>8}  {'joins':>9}")
     for code, rng in RANGES.items():
-        tc_range = rng.thermocouple
-        if tc_range:
-            table, filled = build_thermocouple_table(rng)
+        if rng.thermocouple:
+            table, optimum = build_thermocouple_table(rng)
         else:
-            table, filled = build_rtd_table(rng), []
+            table = build_rtd_table(rng)
         tables[code] = table
 
         # The characteristic carried into the program must be the one fitted.
@@ -651,28 +678,39 @@ def main():
             print(f"  FAILED: the characteristic written for {code} differs from the fitted one by {diff:.3g}")
 
         step = join_step(table)
-        joins_ok = step < JOIN_LIMIT or not tc_range
+        joins_ok = step < JOIN_LIMIT or not rng.thermocouple
         ok &= joins_ok
-        for i, (lo, hi, limit) in enumerate(rng.targets):
-            x_of_t = lambda t: piecewise(rng.reference, t)
+        parts = [(lo, hi, limit, "whole") for lo, hi, limit in rng.targets]
+        if rng.thermocouple:
+            parts.append((*rng.tight, "tight"))
+            parts += [(lo, hi, limit, "beyond") for lo, hi, limit in rng.beyond]
+        x_of_t = lambda t: piecewise(rng.reference, t)
+        for i, (lo, hi, limit, part) in enumerate(parts):
             err, at = max_error(table, x_of_t, lo, hi)
             err32, _ = max_error(single_precision(table), x_of_t, lo, hi)
-            mark = "ok" if err <= limit else "FAILED"
-            ok &= err <= limit
+            met = err <= limit and err32 <= limit
+            ok &= met
             head = f"{code:>4} {rng.name:<7}" if i == 0 else " " * 12
-            tail = f"  {step:>9.2e}{'' if joins_ok else ' FAILED'}" if i == 0 else ""
-            print(f"{head} {lo:>6.0f}..{hi:<6.0f} {err:>8.4f} {at:>9.2f} {limit:>6} {err32:>8.4f}{tail}  {mark}")
+            tail = f"  {step:>9.2e}{'' if joins_ok else ' FAILED'}" if i == 0 else " " * 11
+            print(f"{head} {lo:>6.0f}..{hi:<6.0f} {part:<7} {err:>8.4f} {at:>9.2f} {limit:>6} {err32:>8.4f}{tail}"
+                  f"  {'ok' if met else 'FAILED'}")
         if code == 59:
             errs = [(abs(evaluate(table, [mv / 1000.0])[0] - tk), tk) for tk, mv in zip(L_POINTS_T, L_POINTS_MV)]
             err, at = max(errs)
             mark = "ok" if err <= rng.targets[0][2] else "FAILED"
             ok &= err <= rng.targets[0][2]
             print(f"{'':>12} at the DIN 43710 points {err:>8.4f} {at:>9.2f} {rng.targets[0][2]:>6}  {'':>19}  {mark}")
-        for s, how in filled:
-            print(f"{'':>12} segment {s} lies beyond the advertised span: {how}")
+        if rng.thermocouple:
+            lo, hi, _ = rng.targets[0]
+            everyday = "  ".join(f"{t:g}: {error_at(single_precision(table), rng, t):+.4f}" if lo <= t <= hi
+                                 else f"{t:g}: -" for t in EVERYDAY)
+            print(f"{'':>12} optimum {optimum:.4f}; error at degC  {everyday}")
     print("max err: largest |table - standard| over the span on a 0.01 degC grid; single: the same with the"
           " coefficients rounded to single precision, as a transmitter holds them; joins: largest step between"
-          " neighbouring segments")
+          " neighbouring segments; whole: the advertised span; tight: above the first segment; beyond: a"
+          " segment the advertised span does not reach, recognised within"
+          f" {BEYOND_LIMIT} degC; optimum: of the tight part's largest error; the errors at 0..200 degC in"
+          " single precision")
     if not ok:
         print("a target was missed; nothing written")
         return 1

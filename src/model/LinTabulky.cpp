@@ -307,6 +307,12 @@ bool StdTableFollowsStandard(uint8_t code, const double (&linCoef)[4][9])
     const TStdReference* r = StdReference(code);
     if (!r)
         return false;
+    // A coefficient that is not a finite number is no factory table, wherever
+    // it sits.
+    for (const auto& degree : linCoef)
+        for (double v : degree)
+            if (!std::isfinite(v))
+                return false;
     // A table follows its standard when its error stays within the accuracy
     // everywhere in the span; the error curves of eight cubics against a
     // standard change little over a quarter of a degree.
@@ -319,7 +325,6 @@ bool StdTableFollowsStandard(uint8_t code, const double (&linCoef)[4][9])
             double x;
             if (!StdCharacteristicX(code, t, x))
                 return false;
-            // Written so that a table holding NaN fails.
             if (!(std::fabs(LinTableY(linCoef, x) - t) <= acc.MaxError))
                 return false;
         }

@@ -59,9 +59,9 @@ void StdLinTableToLinPom(uint8_t code);
 // be matched exactly): all 36 table values and the 4 polynomial values; for
 // a code whose segments we fit ourselves (a resistance thermometer or a
 // thermocouple), the span row and the polynomial, while the segments must
-// reproduce the standard characteristic over the range's advertised span
-// (StdTableFollowsStandard), since a transmitter set up elsewhere carries
-// the maker's own fit, which cannot equal ours.
+// reproduce the standard characteristic (StdTableFollowsStandard), since a
+// transmitter set up elsewhere carries the maker's own fit, which cannot
+// equal ours.
 bool IsStdLinTableInConfig(uint8_t code);
 // Start X and end X of the code's factory table (its input span); like the
 // routines above they leave the code's table selected in StdLinWork.
@@ -86,8 +86,12 @@ struct TStdAccuracy {
 bool StdCharacteristicX(uint8_t code, double t, double& x);
 
 // Whether the segments of a table held by degree reproduce the code's
-// standard characteristic over its advertised span within the code's
-// accuracy (0.05 degC for the resistance thermometers, 0.8 degC for the
-// thermocouples, for B 4 degC from 50 degC and 1.2 degC from 400 degC),
-// checked every 0.25 degC. False for a code without a standard characteristic.
+// standard characteristic within the code's accuracy, checked every
+// 0.25 degC: over the advertised span within its whole-span limit (0.05 degC
+// for the resistance thermometers, 0.8 degC for the thermocouples, for B
+// 4 degC from 50 degC and 1.2 degC from 400 degC), and where a segment lies
+// beyond it (J's last one) wherever the standard is defined inside the span
+// row, within 1.5 degC (J: 1000 to 1200 degC). False for a code without a
+// standard characteristic, and for a table with a coefficient that is not a
+// finite number.
 bool StdTableFollowsStandard(uint8_t code, const double (&linCoef)[4][9]);

@@ -775,14 +775,16 @@ TEST_F(TransferEndToEnd, CommandsAskOrRefuseBeforeAnythingIsSent)
 TEST_F(TransferEndToEnd, AThermocoupleTableSetUpElsewhereIsKeptWhileItFollowsTheStandard)
 {
     // Not our coefficients, as in a transmitter the maker set up: each
-    // segment 0.01 degC higher; then one segment 2 degC off.
+    // segment above the first 0.01 degC higher (ours spends the first
+    // segment's whole limit, so there a maker's table has to be as good as
+    // ours); then one segment 2 degC off.
     for (const double offset : {0.01, 2.0}) {
         TSimProfile profile = SimProfileFw191();
         profile.RangeCode = 51; // thermocouple J
         profile.ConnCode = 6;
         Start(profile);
         Sim().Params().SetFloat(55, 1.0); // the range's display scale
-        for (int row = 1; row <= 8; ++row) {
+        for (int row = 2; row <= 8; ++row) {
             std::array<double, 4> segment = Sim().Params().Floats(50, row);
             segment[0] += row == 5 ? offset : 0.01;
             Sim().Params().SetFloats(50, row, segment);

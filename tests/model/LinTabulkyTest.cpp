@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -157,13 +158,21 @@ const uint8_t kFittedCodes[] = {12, 13, 14, 15, 51, 52, 53, 54, 55, 56, 57, 58, 
 
 // A transmitter set up elsewhere holds the maker's own fit of the standard,
 // which cannot equal ours: here ours with every coefficient moved by more
-// than a millionth, Y by 0.02 degC at most (0.1 degC in the first segment of
-// B, whose a3 is 2e13).
+// than a millionth, Y by 0.02 degC at most, from the segment MakersFrom on.
+// Ours spends the whole-span limit in the first segment (J, N, R, S, T and
+// B all but a ten-thousandth of a degree; B also in its second, up to
+// 400 degC) to be accurate above it, so there a maker's table has to be as
+// good as ours: it keeps our segments there.
+int MakersFrom(uint8_t code)
+{
+    return code == 57 ? 3 : 2;
+}
+
 void MakersTable(uint8_t code)
 {
     StdLinTableToConfig(code);
-    for (int s = 1; s <= 8; ++s)
-        AddToSegment(ConfigRecord.LinCoef, s, code == 57 && s == 1 ? 0.1 : 0.02);
+    for (int s = MakersFrom(code); s <= 8; ++s)
+        AddToSegment(ConfigRecord.LinCoef, s, 0.02);
 }
 
 TEST(IsStdLinTableInConfig, FittedRangeHoldsTheFactoryTableWhenItsSegmentsFollowTheStandard)
@@ -197,7 +206,7 @@ TEST(IsStdLinTableInConfig, FittedRangeHoldsTheFactoryTableWhenItsSegmentsFollow
                 MakersTable(code);
                 // Precondition: the values comparison alone would reject it.
                 const TStdLinEntry* ours = StdLinTables(code);
-                for (int s = 1; s <= 8; ++s)
+                for (int s = MakersFrom(code); s <= 8; ++s)
                     for (int d = 0; d < 4; ++d)
                         ASSERT_GT(std::fabs(ConfigRecord.LinCoef[d][s] - ours->Table.Row[s][3 - d]),
                                   std::fabs(ours->Table.Row[s][3 - d]) * 1e-6)
@@ -210,16 +219,63 @@ TEST(IsStdLinTableInConfig, FittedRangeHoldsTheFactoryTableWhenItsSegmentsFollow
         }
 }
 
+// The larger error at t degC of the code's factory table against its
+// standard, with the coefficients as the program holds them and rounded to
+// single precision as a transmitter holds them.
+double FactoryTableError(uint8_t code, double t)
+{
+    StdLinTableToConfig(code);
+    double x = 0;
+    if (!StdCharacteristicX(code, t, x))
+        return std::numeric_limits<double>::infinity();
+    double single[4][9];
+    for (int k = 0; k < 4; ++k)
+        for (int s = 0; s < 9; ++s)
+            single[k][s] = float(ConfigRecord.LinCoef[k][s]);
+    return std::max(std::fabs(LinTableY(ConfigRecord.LinCoef, x) - t), std::fabs(LinTableY(single, x) - t));
+}
+
 TEST(IsStdLinTableInConfig, BIsJudgedByItsLooserTargetBelow400Degrees)
 {
-    // Segment 1 covers about 50 to 220 degC (4 degC allowed), segment 3 about
-    // 660 to 910 degC (1.2 degC); ours is up to 3.46 and 1.04 degC off in them.
-    MakersTable(57);
-    ConfigRecord.LinCoef[0][1] += 0.3;
+    // Ours is more than 1.2 degC off at 200 degC (4 degC allowed up to
+    // 400 degC) and within 0.78 degC above 600 degC; segment 3 covers about
+    // 640 to 900 degC, where 1.2 degC is allowed.
+    ASSERT_GT(FactoryTableError(57, 200), 1.2);
+    StdLinTableToConfig(57);
     EXPECT_TRUE(IsStdLinTableInConfig(57));
-    MakersTable(57);
-    ConfigRecord.LinCoef[0][3] += 0.3;
+    ConfigRecord.LinCoef[0][3] += 1.3;
     EXPECT_FALSE(IsStdLinTableInConfig(57));
+}
+
+TEST(IsStdLinTableInConfig, JudgesJsLastSegmentBeyondItsAdvertisedSpan)
+{
+    // J's span row reaches 1205 degC and its standard 1200 degC; the
+    // advertised span ends at 1000 degC, before segment 8 (1017 degC on).
+    // There a table must follow the standard within 1.5 degC.
+    const struct {
+        const char* what;
+        void (*change)(double (&c)[4][9]);
+        bool recognised;
+    } cases[] = {
+        {"ours", [](double(&)[4][9]) {}, true},
+        {"segment 8 1 degC off", [](double (&c)[4][9]) { c[0][8] += 1; }, true},
+        {"segment 8 2 degC off", [](double (&c)[4][9]) { c[0][8] += 2; }, false},
+        {"segment 8 off by up to 2.4 degC at its end",
+         [](double (&c)[4][9]) {
+             AddToSegment(c, 8, 2.4); // 0 at its start, 2.4 at its end
+         },
+         false},
+        {"a3 of segment 8 undefined",
+         [](double (&c)[4][9]) { c[3][8] = std::numeric_limits<double>::quiet_NaN(); }, false},
+        {"a0 of segment 8 infinite", [](double (&c)[4][9]) { c[0][8] = std::numeric_limits<double>::infinity(); },
+         false},
+    };
+    for (const auto& k : cases) {
+        StdLinTableToConfig(51);
+        k.change(ConfigRecord.LinCoef);
+        EXPECT_EQ(IsStdLinTableInConfig(51), k.recognised) << k.what;
+        EXPECT_EQ(StdTableFollowsStandard(51, ConfigRecord.LinCoef), k.recognised) << k.what;
+    }
 }
 
 TEST(LinTableY, TakesTheSegmentByTheTransmittersRule)
@@ -284,37 +340,64 @@ TEST(StdCharacteristicX, GivesTheStandardsPublishedValues)
 }
 
 // The accuracy each generated table promises over its range's advertised
-// span ("Thermocouple "J" (-200 to 1000 degC)", B "from 50 degC").
+// span ("Thermocouple "J" (-200 to 1000 degC)", B "from 50 degC"), for a
+// thermocouple also above its first segment, and over J's last segment,
+// which lies beyond the advertised span.
 struct TTarget {
     uint8_t code;
     double from, to; // degC
     double maxError; // degC
 };
 const TTarget kTargets[] = {
-    {12, -200, 850, 0.02}, {13, -200, 850, 0.02}, {14, -60, 250, 0.02}, {15, -60, 250, 0.02},
-    {51, -200, 1000, 0.8}, {52, -200, 1300, 0.8}, {53, -200, 1300, 0.8}, {54, -50, 1700, 0.8},
-    {55, -50, 1700, 0.8},  {56, -250, 400, 0.8},  {57, 50, 1800, 4.0},   {57, 400, 1800, 1.2},
-    {58, -200, 800, 0.8},  {59, -200, 900, 0.8},
+    {12, -200, 850, 0.02}, {13, -200, 850, 0.02}, {14, -60, 250, 0.02},  {15, -60, 250, 0.02},
+    {51, -200, 1000, 0.8}, {51, -20, 1000, 0.075}, {51, 1000, 1200, 0.8}, // J
+    {52, -200, 1300, 0.8}, {52, -20, 1300, 0.115}, // K
+    {53, -200, 1300, 0.8}, {53, -20, 1300, 0.115}, // N
+    {54, -50, 1700, 0.8},  {54, 200, 1700, 0.095}, // R
+    {55, -50, 1700, 0.8},  {55, 200, 1700, 0.055}, // S
+    {56, -250, 400, 0.8},  {56, -100, 400, 0.037}, // T
+    {57, 50, 1800, 4.0},   {57, 400, 1800, 1.2},   {57, 600, 1800, 0.78}, // B
+    {58, -200, 800, 0.8},  {58, -20, 800, 0.016},  // E
+    {59, -200, 900, 0.8},  {59, -20, 900, 0.01},   // L
 };
 
 TEST(GeneratedTables, MeetTheirTargetsOverTheAdvertisedSpan)
 {
     for (const TTarget& g : kTargets) {
-        StdLinTableToConfig(g.code);
         double worst = 0, at = g.from;
         const int steps = int(std::lround((g.to - g.from) / 0.05));
         for (int i = 0; i <= steps; ++i) {
             const double t = i == steps ? g.to : g.from + i * 0.05;
-            double x = 0;
-            ASSERT_TRUE(StdCharacteristicX(g.code, t, x)) << int(g.code) << " at " << t;
-            const double err = std::fabs(LinTableY(ConfigRecord.LinCoef, x) - t);
+            const double err = FactoryTableError(g.code, t);
             if (!(err <= worst)) {
                 worst = err;
                 at = t;
             }
         }
-        EXPECT_LE(worst, g.maxError) << "code " << int(g.code) << " from " << g.from << " degC, worst at " << at;
+        EXPECT_LE(worst, g.maxError) << "code " << int(g.code) << " from " << g.from << " to " << g.to
+                                     << " degC, worst at " << at;
     }
+}
+
+// Where thermocouples measure most, the table lies far below the sensor's
+// own tolerance (1.5 degC at best); R, S and B are there in their first
+// segment, which has the whole-span limit, and B is not linearised below
+// 50 degC.
+TEST(GeneratedTables, EverydayTemperaturesWithinTheTightLimits)
+{
+    const struct {
+        uint8_t code;
+        double maxError; // degC, at 0, 25 and 100 degC
+    } types[] = {
+        {51, 0.075}, {52, 0.115}, {53, 0.115}, {54, 0.8}, {55, 0.8},
+        {56, 0.037}, {57, 4.0},   {58, 0.016}, {59, 0.01},
+    };
+    for (const auto& k : types)
+        for (double t : {0.0, 25.0, 100.0}) {
+            if (k.code == 57 && t < 50)
+                continue;
+            EXPECT_LE(FactoryTableError(k.code, t), k.maxError) << "code " << int(k.code) << " at " << t << " degC";
+        }
 }
 
 TEST(GeneratedTables, ThermocoupleSegmentsJoinInValue)
@@ -358,8 +441,16 @@ TEST(GeneratedTables, MatchTheirStandardsPublishedValues)
         {59, 53.14e-3, 900, 0.8},
     };
     for (const auto& p : points) {
+        // The ITS-90 tables round the EMF to the microvolt; half of it, in
+        // degC at the point, comes on top of the limit (0.02 degC for J at
+        // -200 degC, where the first segment spends the whole limit).
+        double tol = p.tol, x0 = 0, x1 = 0;
+        if (p.code >= 51 && p.code <= 58) {
+            ASSERT_TRUE(StdCharacteristicX(p.code, p.t, x0) && StdCharacteristicX(p.code, p.t + 1, x1));
+            tol += 0.5e-6 / std::fabs(x1 - x0);
+        }
         StdLinTableToConfig(p.code);
-        EXPECT_NEAR(LinTableY(ConfigRecord.LinCoef, p.x), p.t, p.tol) << "code " << int(p.code) << " at " << p.x;
+        EXPECT_NEAR(LinTableY(ConfigRecord.LinCoef, p.x), p.t, tol) << "code " << int(p.code) << " at " << p.x;
     }
 }
 
