@@ -97,6 +97,7 @@ TEST_F(PortLoss, AReadOrWriteThatLosesItsPortEndsAsOnAClosedPortAndKeepsThePages
         {true, 6, false, {kWriteUnfinished}, true}, // the write's first request
         {true, 20, true, {}, true},
         {true, 38, false, {kWriteUnfinished}, true}, // the second half of the note
+        {true, 41, false, {kWritten}, false},        // the read-back: the write is complete
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("%1 at request %2, %3")
