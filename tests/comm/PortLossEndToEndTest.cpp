@@ -4,7 +4,6 @@
 // operation ends as on a port that is not connected, and the pages keep what
 // they showed.
 
-#include "comm/Frames.h"
 #include "platform/CommPortDriver.h"
 #include "shell/MainForm.h"
 #include "shell/SettingsForm.h"
