@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -50,16 +51,21 @@ QStringList Pages()
 
 class PortLoss : public ProgramOnPty {
 protected:
-    // Closes the pseudo-terminal once the transmitter has answered the
-    // operation's request number `requests`; the answer may or may not have
-    // reached the program by then.
+    // The device goes away as the program takes the answer to the
+    // operation's request number `requests`: the first thing the step that
+    // answer enters does on the line (purging it before the next request)
+    // meets the lost device.
     void LoseThePortAt(int requests)
     {
         device_->ClearLog();
-        QObject::connect(device_.get(), &TSimDevice::RequestDecoded, device_.get(), [this, requests] {
-            if (device_->Log().size() == requests)
-                QTimer::singleShot(0, pty_.get(), [this] { pty_->Close(); });
-        });
+        for (int process : {prIdentification, prReadConfig, prWriteConfig}) {
+            std::function<void()>& routine = MainForm->StepRoutines[process];
+            routine = [this, requests, step = routine] {
+                if (device_->Log().size() == requests)
+                    pty_->Close();
+                step();
+            };
+        }
     }
 
     // Read with the Read button; no box.
@@ -78,7 +84,7 @@ TEST_F(PortLoss, AReadOrWriteThatLosesItsPortEndsAsOnAClosedPortAndKeepsThePages
 {
     struct Case {
         bool write;
-        int closeAt;          // the request at which the device goes away
+        int closeAt;          // the request whose answer the device goes away with
         bool connectNow;      // the answer to the question: Yes opens the options dialog
         QStringList boxes;    // after the question
         bool unsavedAfter;
@@ -91,7 +97,7 @@ TEST_F(PortLoss, AReadOrWriteThatLosesItsPortEndsAsOnAClosedPortAndKeepsThePages
         {false, 6, false, {}, false},               // the flags
         {false, 17, true, {}, false},               // the last linearisation row
         {false, 30, false, {}, false},              // the output part
-        {false, 43, true, {}, false},               // the last text
+        {false, 42, true, {}, false},               // the texts
         {true, 2, false, {}, true},                 // identification
         {true, 6, false, {kWriteUnfinished}, true}, // the write's first request
         {true, 20, true, {}, true},
