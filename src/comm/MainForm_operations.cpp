@@ -110,9 +110,15 @@ void TMainForm::ErrorRWP52(bool writing)
         return;
     }
 
+    if (written) {
+        // Declining to read back a complete write: it ends as complete, and
+        // says so, so the operator knows that the configuration took.
+        EndWrittenTransfer(true);
+        return;
+    }
     if (ProcessRecord.Process == prReadConfig)
         ConfigRecord = ConfigBackup;
-    if (ProcessRecord.Process == prWriteConfig && !written)
+    if (ProcessRecord.Process == prWriteConfig)
         ShowMessageBox(TMsgKind::Warning, ProgramText(txWriteUnfinished), mbOK);
     if (ProcessRecord.PendingProcess == prMonitoring) {
         PrintMonMemo(MonNoCommunicationLines(Tag(SettingsForm->DAEdt)));
@@ -258,7 +264,7 @@ void TMainForm::EndOperation()
     // A write broken off after it cleared its mark is in the transmitter:
     // it ends as a written one.
     if (ProcessRecord.Process == prWriteConfig && Transfer.Written()) {
-        EndWrittenTransfer();
+        EndWrittenTransfer(false);
         return;
     }
     // An outcome held while the operation's question was open ends with it.

@@ -165,11 +165,11 @@ void TMainForm::EndTransfer(bool complete)
         ConfigSource = csTransmitter;
 }
 
-void TMainForm::EndWrittenTransfer()
+void TMainForm::EndWrittenTransfer(bool announce)
 {
     // The whole configuration is in the transmitter and its mark is cleared;
     // only the serial number, working time or texts are missing.
     CancelRequest();
     LinkState.LinkBusy = 0;
-    EndTransfer(false);
+    EndTransfer(announce);
 }

@@ -57,17 +57,35 @@ bool TQtSerialLine::IsOpen() const
     return port_ && port_->isOpen();
 }
 
+// When the device goes away (a USB adapter pulled out, the far end of a
+// pseudo-terminal closed) Linux hangs the terminal up, and from then on
+// tcflush, tcsetattr and the modem-line ioctls fail with EIO. QSerialPort
+// reports that as a resource error from inside the failing call, and the
+// driver closes the line right there (PortError, LineLost): port_ is null
+// when the call returns. So every call keeps the port it started on, and goes
+// on with it only while it is still the line's port. The closed port itself
+// lives on until the event loop deletes it.
+bool TQtSerialLine::StillOpen(const QSerialPort* port) const
+{
+    return port_ == port;
+}
+
 bool TQtSerialLine::SetLine(int baud, TLineParity parity)
 {
     if (!IsOpen())
         return false;
+    QSerialPort* const port = port_;
     const QSerialPort::Parity qtParity = parity == TLineParity::Odd    ? QSerialPort::OddParity
                                          : parity == TLineParity::Even ? QSerialPort::EvenParity
                                                                        : QSerialPort::NoParity;
-    const bool ok = port_->setBaudRate(baud) && port_->setDataBits(QSerialPort::Data8) &&
-                    port_->setParity(qtParity) && port_->setStopBits(QSerialPort::OneStop) &&
-                    port_->setFlowControl(QSerialPort::NoFlowControl);
-    port_->clearError();
+    // A closed port takes settings without complaint: what counts is whether
+    // the line is still open afterwards.
+    const bool ok = port->setBaudRate(baud) && port->setDataBits(QSerialPort::Data8) &&
+                    port->setParity(qtParity) && port->setStopBits(QSerialPort::OneStop) &&
+                    port->setFlowControl(QSerialPort::NoFlowControl);
+    if (!StillOpen(port))
+        return false;
+    port->clearError();
     return ok;
 }
 
@@ -75,8 +93,11 @@ bool TQtSerialLine::SetRts(bool on)
 {
     if (!IsOpen())
         return false;
-    const bool ok = port_->setRequestToSend(on);
-    port_->clearError();
+    QSerialPort* const port = port_;
+    const bool ok = port->setRequestToSend(on);
+    if (!StillOpen(port))
+        return false;
+    port->clearError();
     return ok;
 }
 
@@ -84,8 +105,11 @@ bool TQtSerialLine::SetDtr(bool on)
 {
     if (!IsOpen())
         return false;
-    const bool ok = port_->setDataTerminalReady(on);
-    port_->clearError();
+    QSerialPort* const port = port_;
+    const bool ok = port->setDataTerminalReady(on);
+    if (!StillOpen(port))
+        return false;
+    port->clearError();
     return ok;
 }
 
@@ -93,10 +117,13 @@ std::optional<unsigned> TQtSerialLine::ModemLines() const
 {
     if (!IsOpen())
         return 0u;
-    port_->clearError();
-    const QSerialPort::PinoutSignals pins = port_->pinoutSignals();
-    if (port_->error() != QSerialPort::NoError) {
-        port_->clearError();
+    QSerialPort* const port = port_;
+    port->clearError();
+    const QSerialPort::PinoutSignals pins = port->pinoutSignals();
+    if (!StillOpen(port))
+        return 0u; // closed meanwhile: no lines, as on any closed port
+    if (port->error() != QSerialPort::NoError) {
+        port->clearError();
         return std::nullopt;
     }
     unsigned lines = 0;
@@ -115,21 +142,26 @@ void TQtSerialLine::Purge()
 {
     if (!IsOpen())
         return;
-    port_->clear(QSerialPort::AllDirections);
-    port_->clearError();
+    QSerialPort* const port = port_;
+    port->clear(QSerialPort::AllDirections);
+    if (StillOpen(port))
+        port->clearError();
 }
 
 qint64 TQtSerialLine::Write(const QByteArray& bytes)
 {
     if (!IsOpen())
         return -1;
-    return port_->write(bytes);
+    QSerialPort* const port = port_;
+    const qint64 queued = port->write(bytes);
+    return StillOpen(port) ? queued : -1;
 }
 
 QByteArray TQtSerialLine::ReadAll()
 {
     if (!IsOpen())
         return {};
+    // Takes what the port has buffered already; the device is not touched.
     return port_->readAll();
 }
 

@@ -23,6 +23,8 @@ public:
 
 private:
     void PortError(QSerialPort::SerialPortError error);
+    // The line has not been closed since `port` was its port.
+    bool StillOpen(const QSerialPort* port) const;
     void ClearStaleParity();
 
     // A fresh port object for every opening: one that was closed and opened

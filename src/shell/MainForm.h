@@ -149,8 +149,8 @@ public:
     void WriteConfMnuClick(QObject* sender);
     void ReadWritePrev();
     // The write is complete (the mark is cleared): ends it as a successful
-    // one, without the message.
-    void EndWrittenTransfer();
+    // one; `announce` shows the write's message as its last step does.
+    void EndWrittenTransfer(bool announce);
     TTransferRun Transfer; // the read or write under way
 
     // ---- Diagnostics and monitoring ----------------------------------------------

@@ -608,11 +608,10 @@ TEST_F(TransferEndToEnd, AWriteEndedAfterItIsCompleteEndsAsAWrite)
         } else {
             // The read-back of the working time fails: asked as a read.
             device->AddFault(TSimFault::Silent(3).OnParam(200));
-            boxes.Answer(end == FailureRepeated ? mrYes : mrNo);
-            if (end == FailureRepeated)
-                boxes.Answer(mrOk);
+            boxes.Answer(end == FailureRepeated ? mrYes : mrNo).Answer(mrOk);
             Write();
-            expected = end == FailureRepeated ? QStringList{kReadQuestion, kWritten} : QStringList{kReadQuestion};
+            // Repeated or not, the write ends with its message.
+            expected = QStringList{kReadQuestion, kWritten};
         }
         EXPECT_EQ(boxes.Texts(), expected);
         EXPECT_EQ(ProcessRecord.Process, 0);
@@ -626,6 +625,62 @@ TEST_F(TransferEndToEnd, AWriteEndedAfterItIsCompleteEndsAsAWrite)
     }
 }
 
+// Once the last write has cleared the mark, the configuration is in the
+// transmitter: a read-back that fails asks as a read, No ends the write as
+// complete with its message, Yes repeats the read-back.
+TEST_F(TransferEndToEnd, AFailedReadBackOfACompleteWriteEndsWithTheWritesMessage)
+{
+    const QStringList readBack = Expand("r101 r200 r120/0 r120/1 r120/4 r120/5");
+    for (int answer : {mrNo, mrYes}) {
+        for (int failing = 0; failing < readBack.size(); ++failing) {
+            SCOPED_TRACE(QString("%1 at %2").arg(answer == mrYes ? "Yes" : "No", readBack[failing]).toStdString());
+            Start(SimProfileFw191());
+            {
+                MessageBoxScript boxes;
+                Read();
+            }
+            EditRecord();
+            MainForm->ShowConfigOnForm();
+            UnsavedChanges = 1;
+            ConfigSource = csFile;
+            device->ClearLog();
+            // Silent to the failing request, from its first send on.
+            int readsBack = -1; // counted from the write that clears the mark
+            QObject::connect(device.get(), &TSimDevice::RequestDecoded, [&](const TSimRequest& r) {
+                if (r.Kind == 3 && r.Param == 111 && !(r.Value.at(0) & 0x20))
+                    readsBack = 0;
+                else if (readsBack >= 0)
+                    ++readsBack;
+                if (readsBack == failing)
+                    device->AddFault(TSimFault::Silent(3));
+            });
+            MessageBoxScript boxes;
+            boxes.Answer(answer).Answer(mrOk);
+            Write();
+
+            EXPECT_EQ(boxes.Texts(), (QStringList{kReadQuestion, kWritten}));
+            // Three silent sends, then the repeat on Yes; No sends nothing more.
+            QStringList sent = readBack.mid(0, failing);
+            for (int i = 0; i < (answer == mrYes ? 4 : 3); ++i)
+                sent << readBack[failing];
+            if (answer == mrYes)
+                sent << readBack.mid(failing + 1);
+            const QStringList requests = Requests();
+            EXPECT_EQ(requests.mid(requests.lastIndexOf("w111") + 1), sent);
+            EXPECT_EQ(ProcessRecord.Process, 0);
+            EXPECT_EQ(UnsavedChanges, 0);
+            EXPECT_EQ(ConfigSource, csTransmitter);
+            const TSimParameters& p = Sim().Params();
+            EXPECT_EQ(p.Int(111) & 0x20, 0);
+            EXPECT_WIRE(p.Float(1), ConfigRecord.RangeLow);
+            EXPECT_WIRE(p.Float(5), ConfigRecord.Damping);
+            EXPECT_EQ(p.Int(150), ConfigRecord.AddrParity);
+            EXPECT_TRUE(MainForm->PrevodnikSaveBtn->isEnabled());
+            TearDown();
+        }
+    }
+}
+
 TEST_F(TransferEndToEnd, AnOutcomeHeldWhileTheCompleteWriteAskedEndsWithTheWrite)
 {
     Start(SimProfileFw191());
@@ -636,9 +691,9 @@ TEST_F(TransferEndToEnd, AnOutcomeHeldWhileTheCompleteWriteAskedEndsWithTheWrite
     device->AddFault(TSimFault::Silent(3).OnParam(200));
     MessageBoxScript boxes;
     // An outcome arrives while the question is open; No ends the write.
-    boxes.Answer(mrNo, [] { MainForm->VyberProces(); });
+    boxes.Answer(mrNo, [] { MainForm->VyberProces(); }).Answer(mrOk);
     Write();
-    ASSERT_EQ(boxes.Texts(), QStringList{kReadQuestion});
+    ASSERT_EQ(boxes.Texts(), (QStringList{kReadQuestion, kWritten}));
 
     // The next operation's question must not dispatch that outcome.
     boxes.Answer(mrNo);
@@ -646,7 +701,7 @@ TEST_F(TransferEndToEnd, AnOutcomeHeldWhileTheCompleteWriteAskedEndsWithTheWrite
     int key = Qt::Key_Escape;
     MainForm->FormKeyDown(MainForm, key, {});
     RunUntilIdle();
-    EXPECT_EQ(boxes.Texts(), (QStringList{kReadQuestion, "Do you really want to break operation?"}));
+    EXPECT_EQ(boxes.Texts(), (QStringList{kReadQuestion, kWritten, "Do you really want to break operation?"}));
     EXPECT_EQ(ProcessRecord.Process, 0);
     EXPECT_EQ(ConfigSource, csTransmitter);
     EXPECT_TRUE(MainForm->PrevodnikLoadBtn->isEnabled());

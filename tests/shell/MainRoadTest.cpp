@@ -23,10 +23,10 @@
 #include "support/MessageBoxScript.h"
 #include "support/NoSerialPorts.h"
 #include "support/OperatorTyping.h"
+#include "support/ProgramOnPty.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -56,19 +56,14 @@ const QString kLoaded = "Configuration was read without any errors.";
 const QString kStop = "Do you really want to stop the monitoring mode?";
 const QString kRecordHeader = "Date[yymmdd]  Time[hhmmss]  PV  St_Mess_1  Error  St_Mess_2";
 
-class MainRoad : public ::testing::Test {
+class MainRoad : public ProgramOnPty {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder_.isValid());
+        ProgramOnPty::SetUp();
         SetLocaleDecimalSeparator(QChar('.'));
-        // Timers run on virtual time; the pseudo-terminal's bytes are real.
-        VirtualTime::Enable(50000);
         VirtualTime::SetDateTime(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
-        device_ = std::make_unique<TSimDevice>(SimProfileFw195(), 0);
-        pty_ = std::make_unique<TSimPty>(device_.get());
-        QString error;
-        ASSERT_TRUE(pty_->Open(error)) << error.toStdString();
+        OpenPty(SimProfileFw195());
 
         previousDialogs_ = SetFileDialogHandler([this](const TFileDialogRequest& request) {
             dialogRequests_.push_back(request);
@@ -90,59 +85,10 @@ protected:
     }
     void TearDown() override
     {
-        if (MainForm)
-            DestroyForms();
+        ProgramOnPty::TearDown();
         SetPrintDialogHandlers(std::move(previousPrinting_));
         SetFileDialogHandler(previousDialogs_);
-        pty_.reset();
-        device_.reset();
-        VirtualTime::Disable();
-        SetProgramPath(std::nullopt);
-        SetDataPath(std::nullopt);
         SetLocaleDecimalSeparator(std::nullopt);
-        UseNoSerialPorts();
-    }
-
-    // Starts the program in its folder as main() does, with COM1 on the
-    // pseudo-terminal and no other port.
-    void StartProgram()
-    {
-        UseNoSerialPorts();
-        setenv("TAVRO02_COM1", pty_->SlavePath().toLocal8Bit().constData(), 1);
-        ResetProgramState();
-        SetProgramPath(folder_.path());
-        SetDataPath(folder_.path());
-        CreateForms();
-        StartUp();
-        MainForm->show();
-    }
-
-    // Runs the program until `done`. Virtual time moves on only while no
-    // request is open, so a request's answer on its way through the
-    // pseudo-terminal never meets the request's timeout; an open request
-    // waits for the real bytes.
-    static bool RunUntil(const std::function<bool()>& done)
-    {
-        QElapsedTimer real;
-        real.start();
-        const qint64 virtualEnd = VirtualTime::Now() + 600000;
-        while (!done()) {
-            if (real.elapsed() > 60000 || VirtualTime::Now() > virtualEnd)
-                return false;
-            if (LinkState.LinkBusy) {
-                QTimer wake;
-                wake.setSingleShot(true);
-                wake.start(5);
-                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-            } else {
-                VirtualTime::Advance(10);
-            }
-        }
-        return true;
-    }
-    static bool RunOperation()
-    {
-        return RunUntil([] { return ProcessRecord.Process == 0; });
     }
 
     // Reads the configuration with the Read button; no box.
@@ -192,16 +138,12 @@ protected:
         return records;
     }
 
-    QString Path(const QString& name) const { return folder_.filePath(name); }
     static QByteArray FileBytes(const QString& path)
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    QTemporaryDir folder_;
-    std::unique_ptr<TSimDevice> device_;
-    std::unique_ptr<TSimPty> pty_;
     std::deque<QString> dialogAnswers_;
     std::vector<TFileDialogRequest> dialogRequests_;
 
