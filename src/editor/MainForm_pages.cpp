@@ -54,6 +54,7 @@ void TMainForm::InitPageCommands()
 
 void TMainForm::ZpetMnuClick(QObject*)
 {
+    const TConfigRecord shown = ConfigRecord;
     PopUndo();
 
     // The restored record brings its own identification.
@@ -72,6 +73,12 @@ void TMainForm::ZpetMnuClick(QObject*)
     ShowConfigOnForm();
     ConfigLoading = 0;
     UndoReplaying = 0;
+
+    // The pages now differ from what they came from (a read, a write, a
+    // file): a change like an edit, which a read or a Tools operation asks
+    // about.
+    if (!(ConfigRecord == shown))
+        UnsavedChanges = 1;
 
     if (ConfigUndoCount == 0)
         ZpetMnu->setEnabled(false);

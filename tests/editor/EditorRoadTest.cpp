@@ -1,5 +1,6 @@
 // The pages between a simulated transmitter, a configuration file and the
-// printer: what the operator did not touch goes out as it came in.
+// printer: what the operator did not touch goes out as it came in, and an
+// Undo after a write leaves pages that no longer are the transmitter's.
 
 #include "model/Definice.h"
 #include "platform/Cp1250.h"
@@ -22,6 +23,10 @@ namespace {
 
 const QString kWritten = "Configuration was written to transmitter without any errors.";
 const QString kSaved = "Configuration was saved without any errors.";
+const QString kChangesNotSaved = "Changes were not saved. Continue?";
+const QString kReadFirst = "Another transmitter was connected or configuration was changed. The transmitter "
+                           "configuration must be read again.\r\nDo you want to read configuration from "
+                           "transmitter? If no, operation will be stopped.";
 
 class EditorRoad : public ProgramOnSimulator {
 protected:
@@ -164,6 +169,38 @@ TEST_F(EditorRoad, AnEditedNoteIsTheEdit)
     EXPECT_EQ(TransmitterNote(), EncodeCp1250(typed).leftJustified(32, ' '));
     EXPECT_EQ(SavedNote(), EncodeCp1250(typed));
     EXPECT_EQ(MainForm->UsrLabelEdt->text(), QString("Bod c. 6"));
+}
+
+// After Read, an edit, Write and Undo the pages are no longer what the
+// transmitter holds: a Tools operation asks for a read first, and Read asks
+// before it replaces them.
+TEST_F(EditorRoad, UndoAfterAWriteMarksThePagesAsChanged)
+{
+    StartAndRead();
+    const double read = ConfigRecord.RangeHigh;
+    {
+        MessageBoxScript none;
+        Edit(MainForm->HIEdt, "300");
+    }
+    Write();
+    ASSERT_EQ(UnsavedChanges, 0);
+
+    MainForm->ZpetMnu->trigger();
+    EXPECT_EQ(ConfigRecord.RangeHigh, read);
+    EXPECT_EQ(UnsavedChanges, 1);
+
+    MessageBoxScript boxes;
+    boxes.Answer(mrNo).Answer(mrNo);
+    device->ClearLog();
+    MainForm->PVReadBtn->click();
+    RunUntilIdle();
+    MainForm->PrevodnikLoadBtn->click();
+    RunUntilIdle();
+    EXPECT_EQ(boxes.Texts(), (QStringList{kReadFirst, kChangesNotSaved}));
+    EXPECT_EQ(ConfigRecord.RangeHigh, read);
+    for (const TSimRequest& r : device->Log())
+        EXPECT_NE(r.Param, 0) << "no PV was read";
+    EXPECT_EQ(ProcessRecord.Process, 0);
 }
 
 } // namespace
