@@ -3,6 +3,7 @@
 // communication parameters, and the scrolling of unit names too long for
 // their labels.
 
+#include "editor/EntryFilter.h"
 #include "editor/MainForm_undo.h"
 #include "editor/MemberChecks.h"
 #include "editor/Undo.h"
@@ -79,6 +80,9 @@ void TMainForm::ZpetMnuClick(QObject*)
     // about.
     if (!(ConfigRecord == shown))
         UnsavedChanges = 1;
+    // A field that keeps the focus through the menu command now shows the
+    // restored value; leaving it compares with that.
+    TEntryFilter::Instance().EnterFocusedFieldAgain();
 
     if (ConfigUndoCount == 0)
         ZpetMnu->setEnabled(false);

@@ -100,6 +100,40 @@ TEST_F(EntryFocus, AClickThatLeavesAWrongFieldIsSwallowed)
     EXPECT_EQ(F().Zalozka->currentWidget(), F().TabSheet11);
 }
 
+// Undo from the menu while a field keeps the focus: leaving the field then
+// is no new entry of the value the Undo brought back, and the next Undo
+// steps further back.
+TEST_F(EntryFocus, LeavingAFieldAfterAnUndoComparesWithTheRestoredValue)
+{
+    for (const bool shortcut : {false, true}) {
+        SCOPED_TRACE(shortcut ? "Ctrl+Z" : "menu item");
+        ShowDefault();
+        MessageBoxScript none;
+        Type(F().HIEdt, "800");
+        QTest::keyClick(F().HIEdt, Qt::Key_Tab);
+        Type(F().HIEdt, "700");
+        QTest::keyClick(F().HIEdt, Qt::Key_Tab);
+        ASSERT_EQ(ConfigUndoCount, 2);
+
+        QTest::mouseClick(F().HIEdt, Qt::LeftButton);
+        ASSERT_EQ(EditOldText, "700");
+        if (shortcut)
+            QTest::keyClick(F().HIEdt, Qt::Key_Z, Qt::ControlModifier);
+        else
+            F().ZpetMnu->trigger();
+        ASSERT_EQ(Focused(), F().HIEdt);
+        EXPECT_EQ(ConfigRecord.RangeHigh, 800);
+        QTest::keyClick(F().HIEdt, Qt::Key_Tab);
+        EXPECT_EQ(ConfigUndoCount, 1);
+        EXPECT_EQ(F().HIEdt->text(), " 800");
+
+        F().ZpetMnu->trigger();
+        EXPECT_EQ(ConfigRecord.RangeHigh, 850);
+        EXPECT_EQ(F().HIEdt->text(), " 850");
+        EXPECT_TRUE(none.ShownBoxes().empty());
+    }
+}
+
 TEST_F(EntryFocus, AMenuShortcutLeavesTheEntryToTheCollection)
 {
     F().SaveConfMnu->setEnabled(true);
