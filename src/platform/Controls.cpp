@@ -1,5 +1,6 @@
 #include "platform/Controls.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVariant>
@@ -77,9 +78,26 @@ void TPageControl::keyPressEvent(QKeyEvent* event)
     const bool pageKey = (event->modifiers() & Qt::ControlModifier) &&
                          (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab ||
                           event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown);
-    if (pageKey && OnChanging && !OnChanging()) {
+    if (pageKey && (!FocusToTabs() || (OnChanging && !OnChanging()))) {
         event->accept();
         return;
     }
+    if (pageKey && (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown)) {
+        // The next or previous page, as Ctrl+Tab and Ctrl+Shift+Tab step.
+        QKeyEvent step(QEvent::KeyPress, event->key() == Qt::Key_PageDown ? Qt::Key_Tab : Qt::Key_Backtab,
+                       Qt::ControlModifier);
+        QTabWidget::keyPressEvent(&step);
+        return;
+    }
     QTabWidget::keyPressEvent(event);
+}
+
+bool TPageControl::FocusToTabs()
+{
+    QWidget* focused = QApplication::focusWidget();
+    QWidget* page = currentWidget();
+    if (!focused || !page || !page->isAncestorOf(focused))
+        return true;
+    tabBar()->setFocus(Qt::TabFocusReason);
+    return tabBar()->hasFocus();
 }

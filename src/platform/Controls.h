@@ -47,5 +47,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Before a page change by the keyboard the focus leaves the page for the
+    // tabs, as on a click on a tab, so that a field on the page runs its
+    // exit first. False when the field took the focus back (its entry was
+    // refused): the page stays.
+    bool FocusToTabs();
+
     bool programChange_ = false;
 };

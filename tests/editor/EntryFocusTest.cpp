@@ -100,6 +100,44 @@ TEST_F(EntryFocus, AClickThatLeavesAWrongFieldIsSwallowed)
     EXPECT_EQ(F().Zalozka->currentWidget(), F().TabSheet11);
 }
 
+// A page change by the keyboard leaves the field first, as a click on a tab
+// does: a value that passes is stored, marked and can be undone; a refused
+// one keeps the page and the focus.
+TEST_F(EntryFocus, AKeyboardPageChangeLeavesTheFieldFirst)
+{
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = Qt::ControlModifier;
+    } keys[] = {{"Ctrl+Tab", Qt::Key_Tab},
+                {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+                {"Ctrl+PgDn", Qt::Key_PageDown},
+                {"Ctrl+PgUp", Qt::Key_PageUp}};
+    for (const auto& [name, key, modifiers] : keys) {
+        SCOPED_TRACE(name);
+        ShowDefault();
+        F().Zalozka->ShowPage(F().TabSheet6);
+        MessageBoxScript boxes;
+        boxes.Answer(mrOk);
+        Type(F().HIEdt, "2000");
+        QTest::keyClick(F().HIEdt, key, modifiers);
+        EXPECT_EQ(boxes.Texts(), QStringList{"Value of upper range value is out of the range: <-202 ; 852>."});
+        EXPECT_EQ(F().Zalozka->currentWidget(), F().TabSheet6);
+        EXPECT_EQ(Focused(), F().HIEdt);
+
+        F().HIEdt->selectAll();
+        QTest::keyClicks(F().HIEdt, "800");
+        QTest::keyClick(F().HIEdt, key, modifiers);
+        EXPECT_EQ(boxes.Texts().size(), 1);
+        EXPECT_NE(F().Zalozka->currentWidget(), F().TabSheet6);
+        EXPECT_EQ(F().HIEdt->text(), " 800");
+        EXPECT_EQ(ConfigRecord.RangeHigh, 800);
+        EXPECT_EQ(UnsavedChanges, 1);
+        EXPECT_EQ(ConfigUndoCount, 2);
+        EXPECT_EQ(ConfigUndoStack[1].RangeHigh, 850);
+    }
+}
+
 // Undo from the menu while a field keeps the focus: leaving the field then
 // is no new entry of the value the Undo brought back, and the next Undo
 // steps further back.
