@@ -26,9 +26,18 @@ void TPageTabBar::mousePressEvent(QMouseEvent* event)
     QTabBar::mousePressEvent(event);
 }
 
+bool TPageTabBar::TakeFocusFromPage()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused == this || !parentWidget() || !parentWidget()->isAncestorOf(focused))
+        return true;
+    setFocus(Qt::OtherFocusReason);
+    return hasFocus();
+}
+
 void TPageTabBar::wheelEvent(QWheelEvent* event)
 {
-    if (!Allowed()) {
+    if (!TakeFocusFromPage() || !Allowed()) {
         event->accept();
         return;
     }
@@ -57,9 +66,9 @@ void TPageTabBar::keyPressEvent(QKeyEvent* event)
 
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent)
 {
-    auto* bar = new TPageTabBar(this);
-    bar->OnChanging = [this] { return !OnChanging || OnChanging(); };
-    setTabBar(bar);
+    bar_ = new TPageTabBar(this);
+    bar_->OnChanging = [this] { return !OnChanging || OnChanging(); };
+    setTabBar(bar_);
     connect(this, &QTabWidget::currentChanged, this, [this](int) {
         if (!programChange_)
             emit UserChanged();
@@ -78,7 +87,7 @@ void TPageControl::keyPressEvent(QKeyEvent* event)
     const bool pageKey = (event->modifiers() & Qt::ControlModifier) &&
                          (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab ||
                           event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown);
-    if (pageKey && (!FocusToTabs() || (OnChanging && !OnChanging()))) {
+    if (pageKey && (!bar_->TakeFocusFromPage() || (OnChanging && !OnChanging()))) {
         event->accept();
         return;
     }
@@ -90,14 +99,4 @@ void TPageControl::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTabWidget::keyPressEvent(event);
-}
-
-bool TPageControl::FocusToTabs()
-{
-    QWidget* focused = QApplication::focusWidget();
-    QWidget* page = currentWidget();
-    if (!focused || !page || !page->isAncestorOf(focused))
-        return true;
-    tabBar()->setFocus(Qt::TabFocusReason);
-    return tabBar()->hasFocus();
 }

@@ -138,6 +138,33 @@ TEST_F(EntryFocus, AKeyboardPageChangeLeavesTheFieldFirst)
     }
 }
 
+// The wheel over the tabs changes the page as the keyboard does.
+TEST_F(EntryFocus, TheWheelOverTheTabsLeavesTheFieldFirst)
+{
+    QTabBar* tabs = F().Zalozka->tabBar();
+    auto wheel = [tabs] {
+        const QPointF at = tabs->tabRect(0).center();
+        QWheelEvent event(at, tabs->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(tabs, &event);
+    };
+    MessageBoxScript boxes;
+    boxes.Answer(mrOk);
+    Type(F().HIEdt, "2000");
+    wheel();
+    EXPECT_EQ(boxes.Texts(), QStringList{"Value of upper range value is out of the range: <-202 ; 852>."});
+    EXPECT_EQ(F().Zalozka->currentWidget(), F().TabSheet6);
+    EXPECT_EQ(Focused(), F().HIEdt);
+
+    F().HIEdt->selectAll();
+    QTest::keyClicks(F().HIEdt, "800");
+    wheel();
+    EXPECT_EQ(boxes.Texts().size(), 1);
+    EXPECT_NE(F().Zalozka->currentWidget(), F().TabSheet6);
+    EXPECT_EQ(ConfigRecord.RangeHigh, 800);
+    EXPECT_EQ(UnsavedChanges, 1);
+}
+
 // Undo from the menu while a field keeps the focus: leaving the field then
 // is no new entry of the value the Undo brought back, and the next Undo
 // steps further back.
