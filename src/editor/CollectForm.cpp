@@ -8,23 +8,13 @@
 #include "editor/EntryFilter.h"
 #include "editor/MemberCheck.h"
 #include "editor/MemberChecks.h"
+#include "editor/UserNote.h"
 #include "model/Definice.h"
 #include "model/LinTabulky.h"
 #include "model/ModelTables.h"
 #include "model/OutputCalibration.h"
 #include "shell/MainForm.h"
 #include "shell/Retezce.h"
-
-namespace {
-
-QString WithoutTrailingBlanks(QString text)
-{
-    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
-        text.chop(1);
-    return text;
-}
-
-} // namespace
 
 int CollectConfigFromForm()
 {
@@ -53,7 +43,7 @@ int CollectConfigFromForm()
     if (!CheckLowerCorrection(false) || !CheckUpperCorrection(false) || !CheckDamping(false) || !CheckComparators())
         return 1;
 
-    r.UserNote.SetText(WithoutTrailingBlanks(f.UsrLabelEdt->text()).left(32));
+    CollectUserNote(f.UsrLabelEdt->text(), r.UserNote);
 
     const int connectionItem = f.PripojeniCB->currentIndex();
     const TSensorConnectionRecord* connection = connectionItem >= 0 && connectionItem < nNumOfConnections

@@ -1,5 +1,7 @@
 #include "editor/EntryFilter.h"
 
+#include "editor/ProgramChange.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHash>
@@ -99,6 +101,16 @@ bool TEntryFilter::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+void TEntryFilter::EnterFocusedFieldAgain()
+{
+    QWidget* focused = QApplication::focusWidget();
+    const auto field = fields_.constFind(focused);
+    if (Quiet() || field == fields_.constEnd() || !field->enter)
+        return;
+    const std::function<void()> enter = field->enter;
+    ProgramChange({focused}, enter);
 }
 
 void ReturnFocus(QWidget* edit)

@@ -29,6 +29,12 @@ public:
 
     bool Quiet() const { return quiet_ > 0; }
 
+    // The program rewrote the fields while one of them kept the focus (a menu
+    // command does not move it): that field is entered anew, as when the
+    // operator comes back to it, so that leaving it compares with what it
+    // shows now. Entering it again changes nothing of the configuration.
+    void EnterFocusedFieldAgain();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -10,6 +10,7 @@
 #include "editor/EntryFilter.h"
 #include "editor/ProgramChange.h"
 #include "editor/RangeLists.h"
+#include "editor/UserNote.h"
 #include "linearisation/LinearForm.h"
 #include "model/Definice.h"
 #include "model/Identification.h"
@@ -43,13 +44,6 @@ QString SerialNumberText(int32_t serialNumber)
 QString ValueWithUnit(double value, const QString& unit)
 {
     return LocalizeDecimal(FormatC("%.*g", 5, value)) + QLatin1Char(' ') + unit;
-}
-
-QString WithoutTrailingBlanks(QString text)
-{
-    while (!text.isEmpty() && text.back() <= QLatin1Char(' '))
-        text.chop(1);
-    return text;
 }
 
 void SetText(QLineEdit* edit, const QString& text)
@@ -170,7 +164,7 @@ bool ShowConfigSteps(TMainForm& f)
         return true;
     f.UpdateComparatorControls(r.CompFlags, r.Comp1Level, r.Comp1Hyst, r.Comp2Level, r.Comp2Hyst, true);
 
-    SetText(f.UsrLabelEdt, RemoveDiacritics(WithoutTrailingBlanks(r.UserNote.Text())));
+    SetText(f.UsrLabelEdt, ShownUserNote(r.UserNote));
 
     // The transmitter's own address is taken as it is; its baud rate must be
     // one it knows.

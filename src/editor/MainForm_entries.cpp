@@ -6,18 +6,12 @@
 #include "editor/MainForm_undo.h"
 #include "editor/MemberChecks.h"
 #include "editor/ProgramChange.h"
+#include "editor/UserNote.h"
 #include "model/Definice.h"
 #include "platform/Controls.h"
 #include "shell/MainForm.h"
 
 namespace {
-
-QString WithoutTrailingBlanks(QString text)
-{
-    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
-        text.chop(1);
-    return text;
-}
 
 // The exit of most fields: the check, then the change mark when the field's
 // text differs from what it held when it was entered (also when the entry
@@ -199,9 +193,8 @@ void TMainForm::UsrLabelEdtEnter(QObject*)
 
 bool TMainForm::UsrLabelEdtExit(QObject*)
 {
-    // Blanks at the end of a note count for nothing, blanks at its start do.
-    const QString note = WithoutTrailingBlanks(UsrLabelEdt->text());
-    if (note != WithoutTrailingBlanks(EditOldText)) {
+    const QString note = TypedUserNote(UsrLabelEdt->text());
+    if (note != TypedUserNote(EditOldText)) {
         UnsavedChanges = 1;
         PushUndo(ConfigRecord);
         ConfigRecord.UserNote.SetText(note.left(32));

@@ -3,6 +3,7 @@
 // communication parameters, and the scrolling of unit names too long for
 // their labels.
 
+#include "editor/EntryFilter.h"
 #include "editor/MainForm_undo.h"
 #include "editor/MemberChecks.h"
 #include "editor/Undo.h"
@@ -54,6 +55,7 @@ void TMainForm::InitPageCommands()
 
 void TMainForm::ZpetMnuClick(QObject*)
 {
+    const TConfigRecord shown = ConfigRecord;
     PopUndo();
 
     // The restored record brings its own identification.
@@ -72,6 +74,15 @@ void TMainForm::ZpetMnuClick(QObject*)
     ShowConfigOnForm();
     ConfigLoading = 0;
     UndoReplaying = 0;
+
+    // The pages now differ from what they came from (a read, a write, a
+    // file): a change like an edit, which a read or a Tools operation asks
+    // about.
+    if (!(ConfigRecord == shown))
+        UnsavedChanges = 1;
+    // A field that keeps the focus through the menu command now shows the
+    // restored value; leaving it compares with that.
+    TEntryFilter::Instance().EnterFocusedFieldAgain();
 
     if (ConfigUndoCount == 0)
         ZpetMnu->setEnabled(false);

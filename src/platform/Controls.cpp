@@ -1,5 +1,6 @@
 #include "platform/Controls.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVariant>
@@ -25,9 +26,18 @@ void TPageTabBar::mousePressEvent(QMouseEvent* event)
     QTabBar::mousePressEvent(event);
 }
 
+bool TPageTabBar::TakeFocusFromPage()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused == this || !parentWidget() || !parentWidget()->isAncestorOf(focused))
+        return true;
+    setFocus(Qt::OtherFocusReason);
+    return hasFocus();
+}
+
 void TPageTabBar::wheelEvent(QWheelEvent* event)
 {
-    if (!Allowed()) {
+    if (!TakeFocusFromPage() || !Allowed()) {
         event->accept();
         return;
     }
@@ -56,9 +66,9 @@ void TPageTabBar::keyPressEvent(QKeyEvent* event)
 
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent)
 {
-    auto* bar = new TPageTabBar(this);
-    bar->OnChanging = [this] { return !OnChanging || OnChanging(); };
-    setTabBar(bar);
+    bar_ = new TPageTabBar(this);
+    bar_->OnChanging = [this] { return !OnChanging || OnChanging(); };
+    setTabBar(bar_);
     connect(this, &QTabWidget::currentChanged, this, [this](int) {
         if (!programChange_)
             emit UserChanged();
@@ -77,8 +87,15 @@ void TPageControl::keyPressEvent(QKeyEvent* event)
     const bool pageKey = (event->modifiers() & Qt::ControlModifier) &&
                          (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab ||
                           event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown);
-    if (pageKey && OnChanging && !OnChanging()) {
+    if (pageKey && (!bar_->TakeFocusFromPage() || (OnChanging && !OnChanging()))) {
         event->accept();
+        return;
+    }
+    if (pageKey && (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown)) {
+        // The next or previous page, as Ctrl+Tab and Ctrl+Shift+Tab step.
+        QKeyEvent step(QEvent::KeyPress, event->key() == Qt::Key_PageDown ? Qt::Key_Tab : Qt::Key_Backtab,
+                       Qt::ControlModifier);
+        QTabWidget::keyPressEvent(&step);
         return;
     }
     QTabWidget::keyPressEvent(event);

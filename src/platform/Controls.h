@@ -20,6 +20,13 @@ public:
     using QTabBar::QTabBar;
     std::function<bool()> OnChanging; // false refuses the change
 
+    // Before a page change that does not move the focus by itself (the
+    // keyboard, the wheel) the focus leaves the page for the tabs, as on a
+    // click on a tab, so that a field on the page runs its exit first. False
+    // when the field took the focus back (its entry was refused): the page
+    // stays.
+    bool TakeFocusFromPage();
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -47,5 +54,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    TPageTabBar* bar_;
     bool programChange_ = false;
 };

@@ -100,6 +100,105 @@ TEST_F(EntryFocus, AClickThatLeavesAWrongFieldIsSwallowed)
     EXPECT_EQ(F().Zalozka->currentWidget(), F().TabSheet11);
 }
 
+// A page change by the keyboard leaves the field first, as a click on a tab
+// does: a value that passes is stored, marked and can be undone; a refused
+// one keeps the page and the focus.
+TEST_F(EntryFocus, AKeyboardPageChangeLeavesTheFieldFirst)
+{
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = Qt::ControlModifier;
+    } keys[] = {{"Ctrl+Tab", Qt::Key_Tab},
+                {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+                {"Ctrl+PgDn", Qt::Key_PageDown},
+                {"Ctrl+PgUp", Qt::Key_PageUp}};
+    for (const auto& [name, key, modifiers] : keys) {
+        SCOPED_TRACE(name);
+        ShowDefault();
+        F().Zalozka->ShowPage(F().TabSheet6);
+        MessageBoxScript boxes;
+        boxes.Answer(mrOk);
+        Type(F().HIEdt, "2000");
+        QTest::keyClick(F().HIEdt, key, modifiers);
+        EXPECT_EQ(boxes.Texts(), QStringList{"Value of upper range value is out of the range: <-202 ; 852>."});
+        EXPECT_EQ(F().Zalozka->currentWidget(), F().TabSheet6);
+        EXPECT_EQ(Focused(), F().HIEdt);
+
+        F().HIEdt->selectAll();
+        QTest::keyClicks(F().HIEdt, "800");
+        QTest::keyClick(F().HIEdt, key, modifiers);
+        EXPECT_EQ(boxes.Texts().size(), 1);
+        EXPECT_NE(F().Zalozka->currentWidget(), F().TabSheet6);
+        EXPECT_EQ(F().HIEdt->text(), " 800");
+        EXPECT_EQ(ConfigRecord.RangeHigh, 800);
+        EXPECT_EQ(UnsavedChanges, 1);
+        EXPECT_EQ(ConfigUndoCount, 2);
+        EXPECT_EQ(ConfigUndoStack[1].RangeHigh, 850);
+    }
+}
+
+// The wheel over the tabs changes the page as the keyboard does.
+TEST_F(EntryFocus, TheWheelOverTheTabsLeavesTheFieldFirst)
+{
+    QTabBar* tabs = F().Zalozka->tabBar();
+    auto wheel = [tabs] {
+        const QPointF at = tabs->tabRect(0).center();
+        QWheelEvent event(at, tabs->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(tabs, &event);
+    };
+    MessageBoxScript boxes;
+    boxes.Answer(mrOk);
+    Type(F().HIEdt, "2000");
+    wheel();
+    EXPECT_EQ(boxes.Texts(), QStringList{"Value of upper range value is out of the range: <-202 ; 852>."});
+    EXPECT_EQ(F().Zalozka->currentWidget(), F().TabSheet6);
+    EXPECT_EQ(Focused(), F().HIEdt);
+
+    F().HIEdt->selectAll();
+    QTest::keyClicks(F().HIEdt, "800");
+    wheel();
+    EXPECT_EQ(boxes.Texts().size(), 1);
+    EXPECT_NE(F().Zalozka->currentWidget(), F().TabSheet6);
+    EXPECT_EQ(ConfigRecord.RangeHigh, 800);
+    EXPECT_EQ(UnsavedChanges, 1);
+}
+
+// Undo from the menu while a field keeps the focus: leaving the field then
+// is no new entry of the value the Undo brought back, and the next Undo
+// steps further back.
+TEST_F(EntryFocus, LeavingAFieldAfterAnUndoComparesWithTheRestoredValue)
+{
+    for (const bool shortcut : {false, true}) {
+        SCOPED_TRACE(shortcut ? "Ctrl+Z" : "menu item");
+        ShowDefault();
+        MessageBoxScript none;
+        Type(F().HIEdt, "800");
+        QTest::keyClick(F().HIEdt, Qt::Key_Tab);
+        Type(F().HIEdt, "700");
+        QTest::keyClick(F().HIEdt, Qt::Key_Tab);
+        ASSERT_EQ(ConfigUndoCount, 2);
+
+        QTest::mouseClick(F().HIEdt, Qt::LeftButton);
+        ASSERT_EQ(EditOldText, "700");
+        if (shortcut)
+            QTest::keyClick(F().HIEdt, Qt::Key_Z, Qt::ControlModifier);
+        else
+            F().ZpetMnu->trigger();
+        ASSERT_EQ(Focused(), F().HIEdt);
+        EXPECT_EQ(ConfigRecord.RangeHigh, 800);
+        QTest::keyClick(F().HIEdt, Qt::Key_Tab);
+        EXPECT_EQ(ConfigUndoCount, 1);
+        EXPECT_EQ(F().HIEdt->text(), " 800");
+
+        F().ZpetMnu->trigger();
+        EXPECT_EQ(ConfigRecord.RangeHigh, 850);
+        EXPECT_EQ(F().HIEdt->text(), " 850");
+        EXPECT_TRUE(none.ShownBoxes().empty());
+    }
+}
+
 TEST_F(EntryFocus, AMenuShortcutLeavesTheEntryToTheCollection)
 {
     F().SaveConfMnu->setEnabled(true);

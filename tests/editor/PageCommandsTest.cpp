@@ -53,13 +53,15 @@ TEST_F(PageCommands, UndoStepsBackThroughTheTenNewestStates)
     EXPECT_EQ(ConfigRecord.RangeLow, -149);
     EXPECT_EQ(F().LOEdt->text(), " -149");
     EXPECT_FALSE(F().ZpetMnu->isEnabled());
-    EXPECT_EQ(UnsavedChanges, 0); // Undo itself marks nothing
+    EXPECT_EQ(UnsavedChanges, 1); // the pages hold another configuration than before
     EXPECT_EQ(ConfigLoading, 0);
     EXPECT_EQ(UndoReplaying, 0);
 
-    // With nothing left the record is shown as it is.
+    // With nothing left the record is shown as it is, and nothing changed.
+    UnsavedChanges = 0;
     Undo();
     EXPECT_EQ(ConfigRecord.RangeLow, -149);
+    EXPECT_EQ(UnsavedChanges, 0);
 }
 
 TEST_F(PageCommands, UndoOfALoadBringsBackTheModelAndItsControls)
