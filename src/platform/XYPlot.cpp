@@ -128,10 +128,13 @@ QList<double> TimeTicks(double lo, double hi, double wanted)
             break;
         }
     }
-    for (int hours = std::max(1, int(std::ceil(wanted / 3600 - 1e-9))); step == 0; ++hours) {
+    const double fewestHours = std::max(1.0, std::ceil(wanted / 3600 - 1e-9));
+    if (step == 0 && fewestHours > 1e9) // ages: no time of day to tell apart
+        step = fewestHours * 3600;
+    for (qint64 hours = qint64(fewestHours); step == 0; ++hours) {
         // Ticks h hours apart repeat their time of day every 24 / gcd(h, 24).
-        if (24 / std::gcd(hours, 24) > std::floor((to - from) / (hours * 3600.0)))
-            step = hours * 3600.0;
+        if (24 / std::gcd(hours, qint64(24)) > std::floor((to - from) / (double(hours) * 3600)))
+            step = double(hours) * 3600;
     }
     return Multiples(from, to, step, [step](double k) { return k * step / kSecondsPerDay; });
 }

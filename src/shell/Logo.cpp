@@ -43,9 +43,10 @@ void ShowLogo(QLabel* logo, QWidget* panel)
 {
     LoadPictures({logo});
     if (!HasPicture(logo)) {
-        QFont font = logo->font();
+        QFont font = panel->font(); // the name stands out as a logo would
         font.setBold(true);
-        font.setPointSizeF(font.pointSizeF() * 1.5);
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * 1.5);
         logo->setFont(font);
         logo->setText(QString::fromLatin1(ProgramTitle));
         logo->adjustSize();
