@@ -10,12 +10,19 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 constexpr int kPad = 4;  // blank border around everything
 constexpr int kTick = 4; // length of a tick mark
 constexpr int kGap = 2;  // between a tick mark and its label
 constexpr qint64 kMsPerDay = 24LL * 60 * 60 * 1000;
+constexpr double kSecondsPerDay = 24.0 * 60 * 60;
+
+bool IsTimeOfDay(const QString& pattern)
+{
+    return pattern == QLatin1String("h:nn:ss");
+}
 
 QString FormatTimeOfDay(double dateTime)
 {
@@ -23,23 +30,35 @@ QString FormatTimeOfDay(double dateTime)
     return FormatC("%d:%02d:%02d", int(ms / 3600000), int(ms / 60000 % 60), int(ms / 1000 % 60));
 }
 
-QString FormatDecimals(const QString& pattern, double value)
-{
+// The decimals of a numeric pattern: those always shown and those shown
+// when not zero.
+struct TDecimals {
     int always = 0;
     int optional = 0;
+};
+
+TDecimals DecimalsOf(const QString& pattern)
+{
+    TDecimals decimals;
     const qsizetype point = pattern.indexOf(QLatin1Char('.'));
     if (point >= 0) {
         for (qsizetype i = point + 1; i < pattern.size(); ++i) {
-            if (pattern[i] == QLatin1Char('0') && optional == 0)
-                ++always;
+            if (pattern[i] == QLatin1Char('0') && decimals.optional == 0)
+                ++decimals.always;
             else if (pattern[i] == QLatin1Char('#'))
-                ++optional;
+                ++decimals.optional;
         }
     }
-    QString text = FormatC("%.*f", always + optional, value);
-    if (always + optional > 0) {
+    return decimals;
+}
+
+QString FormatDecimals(const QString& pattern, double value)
+{
+    const TDecimals decimals = DecimalsOf(pattern);
+    QString text = FormatC("%.*f", decimals.always + decimals.optional, value);
+    if (decimals.always + decimals.optional > 0) {
         qsizetype drop = 0;
-        while (drop < optional && text[text.size() - 1 - drop] == QLatin1Char('0'))
+        while (drop < decimals.optional && text[text.size() - 1 - drop] == QLatin1Char('0'))
             ++drop;
         text.chop(drop);
         if (text.endsWith(QLatin1Char('.')))
@@ -49,11 +68,106 @@ QString FormatDecimals(const QString& pattern, double value)
         text.remove(0, 1); // a value that rounds to zero shows no sign
     return LocalizeDecimal(text);
 }
+
+// The whole multiples k * step within lo .. hi, each given by value(k). A
+// thousandth of a step of slack takes in a multiple that rounding put just
+// beyond an end.
+template <typename Value>
+QList<double> Multiples(double lo, double hi, double step, Value value)
+{
+    QList<double> ticks;
+    const double first = std::ceil(lo / step - 1e-3);
+    // Counted in ints: far from zero k + 1 may not change a double.
+    const double count = std::min(std::floor(hi / step + 1e-3) - first + 1, 1000.0);
+    for (int i = 0; i < count; ++i)
+        ticks.append(value(first + i));
+    return ticks;
+}
+
+// Ticks of a numeric axis: the smallest step of 1, 2 or 5 x 10^n that is at
+// least `wanted`, and never finer than the pattern's last decimal, so that
+// no two labels round to the same text.
+QList<double> NumberTicks(double lo, double hi, double wanted, const QString& pattern)
+{
+    const TDecimals decimals = DecimalsOf(pattern);
+    const int finest = -(decimals.always + decimals.optional);
+    wanted = std::max(wanted, std::pow(10.0, finest));
+    int exponent = std::max(finest, int(std::floor(std::log10(wanted))));
+    int mantissa = 1;
+    // Each multiple is worked out from its decimal digits, so that it is the
+    // double nearest to the round number.
+    auto stepValue = [&](double k) {
+        return exponent < 0 ? k * mantissa / std::pow(10.0, -exponent) : k * mantissa * std::pow(10.0, exponent);
+    };
+    while (stepValue(1) < wanted * (1 - 1e-9)) {
+        if (mantissa == 5) {
+            mantissa = 1;
+            ++exponent;
+        } else {
+            mantissa = mantissa == 1 ? 2 : 5;
+        }
+    }
+    return Multiples(lo, hi, stepValue(1), stepValue);
+}
+
+// Ticks of a time-of-day axis (values in days): whole seconds, minutes and
+// hours. Beyond half a day the step is a whole number of hours chosen so that
+// no two ticks of the span fall on the same time of day, since the labels
+// show nothing else.
+QList<double> TimeTicks(double lo, double hi, double wanted)
+{
+    static constexpr int kLadder[] = {1,   2,   5,    10,   15,   30,    60,    120,  300,
+                                      600, 900, 1800, 3600, 7200, 10800, 21600, 43200};
+    const double from = lo * kSecondsPerDay;
+    const double to = hi * kSecondsPerDay;
+    wanted *= kSecondsPerDay;
+    double step = 0;
+    for (const int seconds : kLadder) {
+        if (seconds >= wanted * (1 - 1e-9)) {
+            step = seconds;
+            break;
+        }
+    }
+    const double fewestHours = std::max(1.0, std::ceil(wanted / 3600 - 1e-9));
+    if (step == 0 && fewestHours > 1e9) // ages: no time of day to tell apart
+        step = fewestHours * 3600;
+    for (qint64 hours = qint64(fewestHours); step == 0; ++hours) {
+        // Ticks h hours apart repeat their time of day every 24 / gcd(h, 24).
+        if (24 / std::gcd(hours, qint64(24)) > std::floor((to - from) / (double(hours) * 3600)))
+            step = double(hours) * 3600;
+    }
+    return Multiples(from, to, step, [step](double k) { return k * step / kSecondsPerDay; });
+}
+
+QList<double> RoundTicks(const QString& pattern, double lo, double hi, int count)
+{
+    count = std::max(2, count);
+    if (!(std::isfinite(lo) && std::isfinite(hi) && std::isfinite(hi - lo) && hi > lo)) {
+        QList<double> ticks; // nothing round to find: the ends and evenly between
+        for (int i = 0; i < count; ++i) {
+            const double t = double(i) / double(count - 1);
+            ticks.append(lo * (1 - t) + hi * t);
+        }
+        return ticks;
+    }
+    QList<double> ticks;
+    // A step at least the even spacing gives at most `count` ticks; when that
+    // leaves fewer than two, one more try with a step about a notch finer.
+    for (const double finer : {1.0, 2.5}) {
+        const double wanted = (hi - lo) / (count - 1) / finer;
+        ticks = IsTimeOfDay(pattern) ? TimeTicks(lo, hi, wanted) : NumberTicks(lo, hi, wanted, pattern);
+        if (ticks.size() >= 2)
+            return ticks;
+    }
+    if (ticks.isEmpty()) // the whole span lies between two labels' values
+        ticks.append((lo + hi) / 2);
+    return ticks;
+}
 } // namespace
 
 QString FormatAxisValue(const QString& pattern, double value)
 {
-    if (pattern == QLatin1String("h:nn:ss"))
+    if (IsTimeOfDay(pattern))
         return FormatTimeOfDay(value);
     return FormatDecimals(pattern, value);
 }
@@ -139,30 +253,29 @@ void Tsp_Axis::SetGridColor(const QColor& color)
     plot_.update();
 }
 
+double Tsp_Axis::ZeroSpanMargin(double value) const
+{
+    // On a time axis a tenth of the date would be centuries.
+    return IsTimeOfDay(labelFormat_) ? 1 / kSecondsPerDay : std::max(1.0, std::abs(value) / 10);
+}
+
 double Tsp_Axis::DrawnMin() const
 {
     const double lo = std::min(Min(), Max());
     const double hi = std::max(Min(), Max());
-    return hi > lo ? lo : lo - std::max(1.0, std::abs(lo) / 10);
+    return hi > lo ? lo : lo - ZeroSpanMargin(lo);
 }
 
 double Tsp_Axis::DrawnMax() const
 {
     const double lo = std::min(Min(), Max());
     const double hi = std::max(Min(), Max());
-    return hi > lo ? hi : hi + std::max(1.0, std::abs(hi) / 10);
+    return hi > lo ? hi : hi + ZeroSpanMargin(hi);
 }
 
 QList<double> Tsp_Axis::TickValues() const
 {
-    const double lo = DrawnMin();
-    const double hi = DrawnMax();
-    QList<double> ticks;
-    for (int i = 0; i < ticksCount_; ++i) {
-        const double t = double(i) / double(ticksCount_ - 1);
-        ticks.append(lo * (1 - t) + hi * t);
-    }
-    return ticks;
+    return RoundTicks(labelFormat_, DrawnMin(), DrawnMax(), ticksCount_);
 }
 
 double Tsp_Axis::Scale::ToPixel(double value) const
@@ -365,8 +478,9 @@ QRect Tsp_XYPlot::FieldRect() const
     int leftLabels = 0;
     for (const double v : LeftAxis.TickValues())
         leftLabels = std::max(leftLabels, metrics.horizontalAdvance(LeftAxis.Label(v)));
-    const int firstBottom = metrics.horizontalAdvance(BottomAxis.Label(BottomAxis.DrawnMin()));
-    const int lastBottom = metrics.horizontalAdvance(BottomAxis.Label(BottomAxis.DrawnMax()));
+    const QList<double> bottomTicks = BottomAxis.TickValues();
+    const int firstBottom = metrics.horizontalAdvance(BottomAxis.Label(bottomTicks.first()));
+    const int lastBottom = metrics.horizontalAdvance(BottomAxis.Label(bottomTicks.last()));
     // One pixel of frame lies around the field on every side.
     const int left = std::max(kPad + leftLabels + kGap + kTick, firstBottom / 2 + kPad) + 1;
     const int right = std::max(kPad, lastBottom / 2 + kPad) + 1;

@@ -29,15 +29,22 @@
 //   had, so Min() and Max() read the same before and after.
 // - Min() and Max() give the range as set (or automatic). What is drawn is
 //   that range in ascending order; a range of zero width is drawn as
-//   v - d .. v + d with d = max(1, |v| / 10), so neither draws nor maps
-//   through a division by zero. PixelToValue and ValueToPixel use the drawn
+//   v - d .. v + d with d = max(1, |v| / 10) (one second on a time axis), so
+//   neither draws nor maps through a division by zero. PixelToValue and ValueToPixel use the drawn
 //   range and undo each other to the rounding of a double; the field's first
 //   pixel column (bottom pixel row) is exactly the drawn minimum, its last
 //   column (top row) exactly the maximum.
 //
-// Tick labels: TicksCount labels (at least 2) spread evenly from the drawn
-// minimum to the drawn maximum, both ends included; the grid, when visible,
-// draws a line at every tick.
+// Tick labels: the multiples of one round step inside the drawn range, its
+// ends included, at most TicksCount of them. The step is 1, 2 or 5 x 10^n
+// and never finer than the label pattern's last decimal; on a time-of-day
+// axis it is whole seconds (1, 2, 5, 10, 15, 30), minutes (the same) or
+// hours (1, 2, 3, 6, 12, and beyond a number of hours that brings no time of
+// day twice). So every label differs from the others and reads round. Where
+// such a step leaves fewer than two ticks, a step about a notch finer is
+// tried (it may give more than TicksCount); a span too narrow for any round
+// value gets one tick in its middle. The grid, when visible, draws a line at
+// every tick.
 
 #include <QColor>
 #include <QList>
@@ -109,6 +116,7 @@ private:
     Scale ScaleIn(const QRect& field) const;
     bool Horizontal() const { return orientation_ == Orientation::Horizontal; }
     bool ActiveExtreme(bool largest, double& value) const;
+    double ZeroSpanMargin(double value) const;
 
     Tsp_XYPlot& plot_;
     Orientation orientation_;

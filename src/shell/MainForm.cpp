@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
 #include "platform/QtSerialLine.h"
+#include "shell/Logo.h"
 #include "shell/PrubehForm.h"
 #include "shell/Retezce.h"
 #include "shell/SettingsForm.h"
@@ -28,8 +29,6 @@
 #include <ctime>
 
 TMainForm* MainForm = nullptr;
-
-void CentreInPanel(QWidget* picture, QWidget* panel);
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
@@ -170,17 +169,9 @@ void TMainForm::DisableWithoutConfiguration()
     TabSheet7->setEnabled(false);
 }
 
-void CentreInPanel(QWidget* picture, QWidget* panel)
-{
-    const QRect client = panel->contentsRect();
-    // Integer division rounds toward zero, as the layout was designed.
-    picture->move(client.left() + (client.width() - picture->width()) / 2,
-                  client.top() + (client.height() - picture->height()) / 2);
-}
-
 void TMainForm::CentreLogo()
 {
-    CentreInPanel(LogoImg, LogoPnl);
+    ShowLogo(LogoImg, LogoPnl);
 }
 
 void TMainForm::ReInitEditorSelections()
@@ -202,7 +193,7 @@ void TMainForm::ReInitCaptions()
     setWindowTitle(QStringLiteral("  %1 - %2").arg(ProgramTitle, ProgramText(65241)));
     SplForm->PopisPrgLbl->setText(ProgramText(65241));
     SplForm->VerzeLbl->setText(QStringLiteral("%1 %2").arg(ProgramText(65240), ProgramVersion));
-    CentreInPanel(SplForm->LogoImg, SplForm->LogoPnl);
+    ShowLogo(SplForm->LogoImg, SplForm->LogoPnl);
 }
 
 void TMainForm::ReInitLinearisationWindow()

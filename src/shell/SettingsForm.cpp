@@ -112,7 +112,7 @@ void TSettingsForm::PortConnectCmBxChange(QObject*)
     if (index != Tag(PortConnectCmBx)) {
         if (index <= 0) {
             driver->Disconnect();
-            ShowPortStatus(ProgramText(65051).arg(driver->PortName()));
+            ShowPortStatus(ProgramText(65051).arg(driver->PortName()), driver->PortName());
             PortConnectCmBx->setCurrentIndex(0);
             AdvComParCBx->setEnabled(true);
             engine->Timer1->SetEnabled(false);
@@ -121,7 +121,7 @@ void TSettingsForm::PortConnectCmBxChange(QObject*)
             StoreLinkSettings();
             engine->ApplyCommSettings();
             if (driver->Connect()) {
-                ShowPortStatus(ProgramText(65052).arg(driver->PortName()));
+                ShowPortStatus(ProgramText(65052).arg(driver->PortName()), driver->PortName());
                 LinkState.FrameByteCount = 0;
                 LinkState.AnswerComplete = 0;
                 LinkState.LinkBusy = 0;
@@ -134,7 +134,7 @@ void TSettingsForm::PortConnectCmBxChange(QObject*)
                     hint = ProgramText(65053).arg(driver->PortName());
                 else if (!driver->ConnectError().isEmpty())
                     hint = QStringLiteral("%1: %2").arg(driver->PortName(), driver->ConnectError());
-                ShowPortStatus(ProgramText(65054).arg(driver->PortName()), hint);
+                ShowPortStatus(ProgramText(65054).arg(driver->PortName()), driver->PortName(), hint);
                 PortConnectCmBx->setCurrentIndex(0);
                 AdvComParCBx->setEnabled(true);
                 DisconnectBtn->hide();
@@ -275,10 +275,9 @@ void TSettingsForm::DetectSerialPort()
     PortConnectCmBx->setCurrentIndex(taken ? taken : first);
 }
 
-void TSettingsForm::ShowPortStatus(const QString& text, const QString& hint)
+void TSettingsForm::ShowPortStatus(const QString& text, const QString& device, const QString& hint)
 {
-    SerPortStatusBar->showMessage(text);
-    SerPortStatusBar->setToolTip(hint);
+    SerPortStatusBar->ShowMessage(text, device, hint);
 }
 
 void TSettingsForm::PortLost()
@@ -287,7 +286,7 @@ void TSettingsForm::PortLost()
     // port as disconnected. A request still open runs into its timeout, and
     // its re-send is refused because the port is closed.
     const QString device = MainForm->RequestEngine->CommPortDriver->PortName();
-    ShowPortStatus(ProgramText(65051).arg(device));
+    ShowPortStatus(ProgramText(65051).arg(device), device);
     PortConnectCmBx->setCurrentIndex(0);
     SetTag(PortConnectCmBx, 0);
     AdvComParCBx->setEnabled(true);

@@ -47,7 +47,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ShowPortStatus(const QString& text, const QString& hint = {});
+    void ShowPortStatus(const QString& text, const QString& device, const QString& hint = {});
     void StoreLinkSettings();
     void PortLost();
 };

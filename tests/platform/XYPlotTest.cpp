@@ -47,6 +47,68 @@ TEST(XYPlotLabels, PatternsRoundAndDropOptionalZeros)
     SetLocaleDecimalSeparator(QChar('.'));
 }
 
+TEST(XYPlotTicks, LabelsSitAtRoundStepsInsideTheRangeAndAllDiffer)
+{
+    const double day = 46000; // a date in the monitoring graph's date-time
+    struct Case {
+        const char* pattern;
+        double min, max;
+        int count;
+        std::vector<const char*> labels;
+    };
+    const Case cases[] = {
+        // The approximation graph: value axis to a fit's extremes, the X span.
+        {"###0.00##", -50.0001, 100.9999, 5, {"-50.00", "0.00", "50.00", "100.00"}},
+        {"###0.##", -200, 850, 9, {"-200", "0", "200", "400", "600", "800"}},
+        {"###0.##", 18.37, 412.9, 9, {"50", "100", "150", "200", "250", "300", "350", "400"}},
+        // A widened error axis: no step finer than the last decimal shown.
+        {"###0.00##", -0.00004, 0.00023, 5, {"0.00", "0.0001", "0.0002"}},
+        {"###0.00##", 1e-5, 3e-5, 5, {"0.00"}}, // narrower than a decimal: one label
+        {"###0.##", -0.02, 0.065, 5, {"0", "0.05"}},
+        {"###0.##", 0.1, 1.3, 3, {"0.5", "1"}}, // one round tick at most 3: a notch finer
+        // The monitoring graph's time axis.
+        {"h:nn:ss", TimeOfDay(day, 4, 50, 31.6), TimeOfDay(day, 4, 50, 34.4), 6, {"4:50:32", "4:50:33", "4:50:34"}},
+        {"h:nn:ss", TimeOfDay(day, 4, 50, 32.1), TimeOfDay(day, 4, 50, 32.9), 6, {"4:50:32"}},
+        {"h:nn:ss", TimeOfDay(day, 4, 50, 32), TimeOfDay(day, 4, 52, 2), 6, {"4:51:00", "4:51:30", "4:52:00"}},
+        {"h:nn:ss", TimeOfDay(day, 9, 58, 17), TimeOfDay(day, 10, 8, 17), 10,
+         {"10:00:00", "10:02:00", "10:04:00", "10:06:00", "10:08:00"}},
+        {"h:nn:ss", TimeOfDay(day, 23, 10, 0), TimeOfDay(day + 1, 4, 40, 0), 4, {"0:00:00", "2:00:00", "4:00:00"}},
+        // Days: whole hours that bring no time of day twice.
+        {"h:nn:ss", day, day + 3, 6, {"0:00:00", "15:00:00", "6:00:00", "21:00:00", "12:00:00"}},
+    };
+    Tsp_XYPlot plot;
+    plot.resize(400, 300);
+    Tsp_Axis& axis = plot.BottomAxis;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pattern << " " << c.min << " .. " << c.max << " / " << c.count);
+        axis.SetLabelFormat(c.pattern);
+        axis.SetTicksCount(c.count);
+        axis.SetMinMax(c.min, c.max);
+        QStringList labels;
+        for (const double v : axis.TickValues()) {
+            EXPECT_GE(v, c.min);
+            EXPECT_LE(v, c.max);
+            labels.append(axis.Label(v));
+        }
+        QStringList expected;
+        for (const char* text : c.labels)
+            expected.append(text);
+        EXPECT_EQ(labels.join(" | ").toStdString(), expected.join(" | ").toStdString());
+    }
+
+    // A single monitoring point: a second either side, not a tenth of the date.
+    Tsp_XYLine* line = new Tsp_XYLine(&plot);
+    line->AddXY(TimeOfDay(day, 4, 50, 32.4), 1.0);
+    axis.SetLabelFormat("h:nn:ss");
+    axis.SetTicksCount(6);
+    axis.SetAutoMin(true);
+    axis.SetAutoMax(true);
+    QStringList labels;
+    for (const double v : axis.TickValues())
+        labels.append(axis.Label(v));
+    EXPECT_EQ(labels.join(" | ").toStdString(), "4:50:32 | 4:50:33");
+}
+
 class XYPlotTest : public ::testing::Test {
 protected:
     XYPlotTest()

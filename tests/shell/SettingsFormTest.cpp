@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QTest>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -184,6 +185,41 @@ TEST_F(SettingsFormTest, APortThatCannotBeOpenedIsReportedInTheStatusBar)
     Choose(5);
     EXPECT_EQ(Status(), "/dev/ttyUSB0 serial port cannot be connected.");
     EXPECT_TRUE(form->SerPortStatusBar->toolTip().contains("dialout group")) << form->SerPortStatusBar->toolTip().toStdString();
+}
+
+TEST_F(SettingsFormTest, ALongDevicePathIsElidedInItsMiddleAndTheWholeMessageIsTheToolTip)
+{
+    const QString longPath = "/dev/serial/by-id/usb-Serial_Adapter_Cable_0123456789ABCDEF0123456789-if00-port0";
+    setenv("TAVRO02_COM6", longPath.toLocal8Bit().constData(), 1);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    TStatusLine* bar = form->SerPortStatusBar;
+    const struct {
+        int port;
+        QString device, sentence;
+        bool elided;
+    } cases[] = {
+        {6, longPath, " serial port successfully connected.", true},
+        {0, longPath, " serial port disconnected.", true},
+        {3, "/dev/ttyS2", " serial port successfully connected.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port);
+        Choose(c.port);
+        const QString whole = c.device + c.sentence;
+        EXPECT_EQ(Status(), whole);
+        EXPECT_EQ(bar->toolTip(), whole);
+        const QString shown = bar->ShownText();
+        EXPECT_LE(bar->fontMetrics().horizontalAdvance(shown), bar->width()) << shown.toStdString();
+        if (c.elided) {
+            EXPECT_TRUE(shown.startsWith("/dev/ser")) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(c.sentence)) << shown.toStdString();
+        } else {
+            EXPECT_EQ(shown, whole);
+        }
+    }
+    unsetenv("TAVRO02_COM6");
 }
 
 TEST_F(SettingsFormTest, ExpertParametersAreWarnedAboutAndReachThePortWhenItConnects)
