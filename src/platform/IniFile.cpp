@@ -220,6 +220,11 @@ QList<QPair<QString, QString>> TIniFile::ReadSectionValues(const QString& sectio
 
 bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
+    // Written as it stands, a line break would end the key's line there and
+    // give the file lines of the value's own: keys, or a section that takes
+    // the keys after it.
+    if (value.contains(QChar('\n')) || value.contains(QChar('\r')))
+        return false;
     const QString line = key.trimmed() + QChar('=') + StoredValue(value);
     const int sectionLine = FindSection(section);
     if (sectionLine < 0) {

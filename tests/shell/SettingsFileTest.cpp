@@ -421,4 +421,25 @@ TEST_F(SettingsFileTest, TheLanguageNameIsOnDiskAsSoonAsItIsChosen)
     EXPECT_EQ(IniText(), QString("[Language]\nLangID=Česky\n").toUtf8());
 }
 
+// A folder name may hold a line break. Written as it stands it would give
+// the file a line "[Maker]" and keys of its own.
+TEST_F(SettingsFileTest, AFolderWithALineBreakInItsNameIsNotStoredAndTheFolderBeforeItStays)
+{
+    ASSERT_TRUE(QDir(folder_.path()).mkpath("runs"));
+    const QString forged = "new\n[Maker]\nName=Forged";
+    ASSERT_TRUE(QDir(folder_.path()).mkpath(forged));
+    Start(("[Directory]\nQDFileDir=" + Folder() + "runs/\n").toUtf8());
+    ConfigFileDir = Folder() + forged + "/";
+    LinFileDir = Folder() + forged + "/";
+    LinearForm->move(7, 9);
+    Close();
+    EXPECT_FALSE(IniText().contains("Forged")) << IniText().toStdString();
+
+    Start();
+    EXPECT_EQ(ConfigFileDir, Folder() + "runs/");
+    EXPECT_EQ(LinFileDir, Folder()) << "no folder stored before: the default";
+    EXPECT_EQ(MainForm->Maker.Name, "");
+    EXPECT_EQ(LinearForm->pos(), QPoint(7, 9)) << "the keys after it are read";
+}
+
 } // namespace
