@@ -14,7 +14,8 @@
 // Windows-1250 a character without a byte of its own reads back as the
 // encoding gives it back. A value with a line break (a CR inside a line) is
 // refused by the writer, which must say so: its key is left out of the
-// written file.
+// written file. A text read as UTF-8 that is not valid UTF-8 is read as
+// Windows-1250 and written as UTF-8.
 
 #include "platform/Cp1250.h"
 #include "platform/IniFile.h"
@@ -66,6 +67,12 @@ QStringList SectionNames(const QString& text)
     names.append(QStringLiteral("STRINGTABLE"));
     names.removeDuplicates();
     return names;
+}
+
+// The text of the file as the reader decodes it.
+QString Decoded(const QByteArray& bytes, TIniEncoding encoding)
+{
+    return encoding == TIniEncoding::Utf8 && bytes.isValidUtf8() ? QString::fromUtf8(bytes) : DecodeCp1250(bytes);
 }
 
 bool Writable(const QString& value)
@@ -120,8 +127,7 @@ void CompareModules(const QString& original, const QString& written, const QStri
 void RoundTrip(const QByteArray& bytes, TIniEncoding encoding, TIniLineEnd lineEnd)
 {
     const TIniFile read = TIniFile::FromBytes(bytes, encoding, lineEnd);
-    const QStringList sections =
-        SectionNames(encoding == TIniEncoding::Utf8 ? QString::fromUtf8(bytes) : DecodeCp1250(bytes));
+    const QStringList sections = SectionNames(Decoded(bytes, encoding));
 
     const QString writtenName = Folder().filePath(QStringLiteral("written.ini"));
     QFile::remove(writtenName);

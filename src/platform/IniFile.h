@@ -18,7 +18,9 @@
 // quotes, so that it reads back as it was written. A value with a line break
 // (CR or LF) is not written: the write fails and the key keeps its value.
 // The encoding and the line end of the file are the caller's choice; reading
-// accepts LF and CR LF alike.
+// accepts LF and CR LF alike. A UTF-8 file that is not valid UTF-8 (one kept
+// in Windows-1250 by an older version) is read as Windows-1250, and saved as
+// UTF-8.
 
 #include <QList>
 #include <QPair>

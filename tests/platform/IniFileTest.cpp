@@ -423,3 +423,21 @@ TEST_F(IniFileTest, AValueWithALineBreakIsNotStoredAndTheKeyKeepsItsValue)
 }
 
 } // namespace
+
+namespace {
+
+// Settings files of older versions were kept in Windows-1250. A file read as
+// UTF-8 that is not valid UTF-8 is such a file: read as UTF-8 it would lose
+// its letters. It is saved as UTF-8, with every letter it had.
+TEST_F(IniFileTest, AUtf8FileThatIsNotUtf8IsReadAsWindows1250AndSavedAsUtf8)
+{
+    WriteBytes("[Language]\r\nLangID=\xC8" "esky\r\n[Monitor]\r\nLogFileName=/M\xEC\xF8" "en\xED.log\r\n");
+    TIniFile ini(Path(), TIniEncoding::Utf8, TIniLineEnd::Lf);
+    EXPECT_EQ(ini.ReadString("Language", "LangID", ""), QString::fromUtf8("Česky"));
+    EXPECT_EQ(ini.ReadString("Monitor", "LogFileName", ""), QString::fromUtf8("/Měření.log"));
+    EXPECT_TRUE(ini.WriteInteger("Monitor", "Interval", 2000));
+    EXPECT_EQ(Bytes(), QString::fromUtf8("[Language]\nLangID=Česky\n[Monitor]\nLogFileName=/Měření.log\nInterval=2000\n")
+                           .toUtf8());
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "monitoring/MonGraphForm.h"
 #include "platform/CommPortDriver.h"
 #include "platform/Controls.h"
+#include "platform/Cp1250.h"
 #include "platform/ProgramPath.h"
 #include "platform/RadioGroup.h"
 #include "shell/MainForm.h"
@@ -440,6 +441,20 @@ TEST_F(SettingsFileTest, AFolderWithALineBreakInItsNameIsNotStoredAndTheFolderBe
     EXPECT_EQ(LinFileDir, Folder()) << "no folder stored before: the default";
     EXPECT_EQ(MainForm->Maker.Name, "");
     EXPECT_EQ(LinearForm->pos(), QPoint(7, 9)) << "the keys after it are read";
+}
+
+TEST_F(SettingsFileTest, AnOlderSettingsFileInWindows1250KeepsItsLetters)
+{
+    ASSERT_TRUE(QDir(folder_.path()).mkpath(QString::fromUtf8("Měření")));
+    const QString measured = Folder() + QString::fromUtf8("Měření/");
+    Start(EncodeCp1250("[Language]\r\nLangID=" + QString::fromUtf8("Česky") + "\r\n[Directory]\r\nQDFileDir=" +
+                       measured + "\r\n"));
+    EXPECT_EQ(StoredLanguageName(*SettingsFile), QString::fromUtf8("Česky"));
+    EXPECT_EQ(ConfigFileDir, measured);
+    Close();
+    const QStringList lines = QString::fromUtf8(IniText()).split('\n');
+    EXPECT_TRUE(lines.contains(QString::fromUtf8("LangID=Česky"))) << IniText().toStdString();
+    EXPECT_TRUE(lines.contains("QDFileDir=" + measured)) << IniText().toStdString();
 }
 
 } // namespace
