@@ -26,6 +26,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 // Readable failures.
 inline void PrintTo(const QRect& r, std::ostream* out)
@@ -78,6 +80,37 @@ public:
 private:
     QStringList devices_;
     bool open_ = false;
+};
+
+// Counts the times a file of the folder is made or replaced (a save makes a
+// new file and puts it in the old one's place) from now on.
+class TFileReplaces {
+public:
+    TFileReplaces(const QString& folder, QString name)
+        : name_(std::move(name)), fd_(inotify_init1(IN_NONBLOCK))
+    {
+        inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~TFileReplaces() { close(fd_); }
+    bool Active() const { return fd_ >= 0; }
+    int Count() const
+    {
+        int count = 0;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t size; (size = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (const char* p = buffer; p < buffer + size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if (event->len > 0 && QFile::decodeName(event->name) == name_)
+                    ++count;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count;
+    }
+
+private:
+    QString name_;
+    int fd_;
 };
 
 QString Device(int com)
@@ -455,6 +488,19 @@ TEST_F(SettingsFileTest, AnOlderSettingsFileInWindows1250KeepsItsLetters)
     const QStringList lines = QString::fromUtf8(IniText()).split('\n');
     EXPECT_TRUE(lines.contains(QString::fromUtf8("LangID=Česky"))) << IniText().toStdString();
     EXPECT_TRUE(lines.contains("QDFileDir=" + measured)) << IniText().toStdString();
+}
+
+// Every key written at once replaced the whole file dozens of times, each
+// time with a file that held only part of the settings.
+TEST_F(SettingsFileTest, TheCloseReplacesTheFileOnce)
+{
+    Start("[Maker]\nName=Someone\n", {Device(2)});
+    const TFileReplaces replaces(folder_.path(), "Tavro02.INI");
+    ASSERT_TRUE(replaces.Active());
+    Close();
+    EXPECT_EQ(replaces.Count(), 1);
+    EXPECT_TRUE(IniText().contains("\nCOM=2\n"));
+    EXPECT_TRUE(IniText().endsWith("\nMonGraph_Y_Size=512\n"));
 }
 
 } // namespace
