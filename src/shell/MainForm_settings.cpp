@@ -44,7 +44,7 @@ void SizeAndPlaceWindow(QWidget* window, const char* keyWidth, const char* keyHe
 
 void TMainForm::CreateSettingsFile()
 {
-    SettingsFile = std::make_unique<TIniFile>(SettingsFileName(), TIniEncoding::Utf8, TIniLineEnd::Lf);
+    SettingsFile = OpenSettingsFile();
 }
 
 void TMainForm::ReInitPlacement()

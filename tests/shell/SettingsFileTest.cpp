@@ -142,6 +142,7 @@ protected:
             DestroyForms();
         SetProgramPath(std::nullopt);
         SetDataPath(std::nullopt);
+        SetProgramFolderWritable(std::nullopt);
     }
 
     // Yes to the close question; no other box.
@@ -501,6 +502,60 @@ TEST_F(SettingsFileTest, TheCloseReplacesTheFileOnce)
     EXPECT_EQ(replaces.Count(), 1);
     EXPECT_TRUE(IniText().contains("\nCOM=2\n"));
     EXPECT_TRUE(IniText().endsWith("\nMonGraph_Y_Size=512\n"));
+}
+
+// An installed program's folder takes no files: the settings are kept in the
+// user's folder. A distributor may still put a settings file beside the
+// program: the maker's section comes from there alone, and its settings are
+// the start values of every key the user's file does not hold.
+TEST_F(SettingsFileTest, BesideAReadOnlyProgramTheDistributorsFileGivesTheMakerAndTheStartValues)
+{
+    const QTemporaryDir userConfig;
+    struct TUserConfig {
+        const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+        explicit TUserConfig(const QString& folder) { qputenv("XDG_CONFIG_HOME", folder.toLocal8Bit()); }
+        ~TUserConfig() { qputenv("XDG_CONFIG_HOME", previous); }
+    } userConfigHome(userConfig.path());
+    SetProgramFolderWritable(false);
+    QFile user(userConfig.path() + "/tavro02/Tavro02.INI");
+    auto userText = [&user] {
+        return user.open(QIODevice::ReadOnly) ? QString::fromUtf8(user.readAll()) : QString("<missing>");
+    };
+
+    const QByteArray distributed = "[Maker]\nName=Example Instruments Ltd.\n"
+                                   "[Window]\nUserLin_X_Position=9\nUserLin_Y_Position=11\n"
+                                   "[Monitor]\nInterval=5000\n[SerialPort]\nCOM=3\n";
+    Start(distributed, {Device(3)});
+    EXPECT_EQ(MainForm->MakerNameLbl->text(), "Example Instruments Ltd.");
+    EXPECT_EQ(LinearForm->pos(), QPoint(9, 11));
+    EXPECT_EQ(MonitorParams.PollIntervalMs, 5000);
+    EXPECT_EQ(SettingsForm->PortConnectCmBx->currentIndex(), 3);
+    EXPECT_EQ(line->opens, 1) << "the distributor's port, not detected";
+    LinearForm->move(30, 40);
+    Close();
+    EXPECT_EQ(IniText(), distributed) << "the program's folder is not written";
+    QString text = userText();
+    user.close();
+    for (const char* line : {"UserLin_X_Position=30", "UserLin_Y_Position=40", "Interval=5000", "COM=3"})
+        EXPECT_TRUE(text.split('\n').contains(line)) << line << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("Maker")) << text.toStdString();
+
+    // A user's file of an older run holds a [Maker] and no monitoring keys.
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    user.write("[Maker]\nName=Someone Else\n[Window]\nUserLin_X_Position=50\nUserLin_Y_Position=60\n");
+    user.close();
+    Start(std::nullopt, {Device(3)});
+    EXPECT_EQ(MainForm->MakerNameLbl->text(), "Example Instruments Ltd.");
+    EXPECT_EQ(LinearForm->pos(), QPoint(50, 60)) << "the user's values win";
+    EXPECT_EQ(MonitorParams.PollIntervalMs, 5000) << "the distributor's start value";
+    Close();
+
+    // Without the distributor's file there is no maker, whatever the user's file holds.
+    ASSERT_TRUE(QFile::remove(IniPath()));
+    Start(std::nullopt, {Device(3)});
+    EXPECT_EQ(MainForm->Maker.Name, "");
+    EXPECT_EQ(LinearForm->pos(), QPoint(50, 60));
+    EXPECT_EQ(line->opens, 1) << "the port kept in the user's file";
 }
 
 } // namespace
