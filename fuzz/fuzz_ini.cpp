@@ -12,7 +12,10 @@
 // window texts.
 // What a round trip keeps is what the file's encoding can hold: in
 // Windows-1250 a character without a byte of its own reads back as the
-// encoding gives it back.
+// encoding gives it back. A value with a line break (a CR inside a line) is
+// refused by the writer, which must say so: its key is left out of the
+// written file. A text read as UTF-8 that is not valid UTF-8 is read as
+// Windows-1250 and written as UTF-8.
 
 #include "platform/Cp1250.h"
 #include "platform/IniFile.h"
@@ -20,6 +23,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -65,6 +69,25 @@ QStringList SectionNames(const QString& text)
     return names;
 }
 
+// The text of the file as the reader decodes it.
+QString Decoded(const QByteArray& bytes, TIniEncoding encoding)
+{
+    return encoding == TIniEncoding::Utf8 && bytes.isValidUtf8() ? QString::fromUtf8(bytes) : DecodeCp1250(bytes);
+}
+
+bool Writable(const QString& value)
+{
+    return !value.contains(QChar('\n')) && !value.contains(QChar('\r'));
+}
+
+// The keys of the section whose values the writer takes.
+TValues WritableValues(const TIniFile& ini, const QString& section)
+{
+    TValues values = ini.ReadSectionValues(section);
+    values.removeIf([](const QPair<QString, QString>& value) { return !Writable(value.second); });
+    return values;
+}
+
 QString Kept(const QString& value, TIniEncoding encoding)
 {
     bool ascii = true;
@@ -81,24 +104,30 @@ void CompareModules(const QString& original, const QString& written, const QStri
     const std::unique_ptr<TLanguageModule> b = TLanguageModule::Load(written);
     if (!b)
         Fail("the written module is refused", QString());
+    // The texts of the original that the written file holds: all but those
+    // whose value has a line break.
+    const TIniFile text(original, TIniEncoding::Utf8, TIniLineEnd::Lf);
     for (const QString& section : sections) {
-        if (a->WindowTexts(section) != b->WindowTexts(section))
+        QHash<QString, QString> expected = a->WindowTexts(section);
+        for (const auto& [key, value] : text.ReadSectionValues(section))
+            if (!Writable(value))
+                expected.remove(key.toCaseFolded());
+        if (expected != b->WindowTexts(section))
             Fail("window texts differ", section);
     }
-    const TIniFile text(original, TIniEncoding::Utf8, TIniLineEnd::Lf);
-    for (const auto& [key, value] : text.ReadSectionValues(QStringLiteral("STRINGTABLE"))) {
+    const QString table = QStringLiteral("STRINGTABLE");
+    for (const auto& [key, value] : text.ReadSectionValues(table)) {
         bool number = false;
         const int id = key.toInt(&number);
-        if (number && a->Text(id) != b->Text(id))
-            Fail("program texts differ", QStringLiteral("STRINGTABLE"), key);
+        if (number && Writable(text.ReadString(table, QString::number(id), QString())) && a->Text(id) != b->Text(id))
+            Fail("program texts differ", table, key);
     }
 }
 
 void RoundTrip(const QByteArray& bytes, TIniEncoding encoding, TIniLineEnd lineEnd)
 {
     const TIniFile read = TIniFile::FromBytes(bytes, encoding, lineEnd);
-    const QStringList sections =
-        SectionNames(encoding == TIniEncoding::Utf8 ? QString::fromUtf8(bytes) : DecodeCp1250(bytes));
+    const QStringList sections = SectionNames(Decoded(bytes, encoding));
 
     const QString writtenName = Folder().filePath(QStringLiteral("written.ini"));
     QFile::remove(writtenName);
@@ -108,14 +137,16 @@ void RoundTrip(const QByteArray& bytes, TIniEncoding encoding, TIniLineEnd lineE
         written.Clear(); // saved even when it gets no key
         for (const QString& section : sections)
             for (const auto& [key, value] : read.ReadSectionValues(section))
-                written.WriteString(section, key, value);
+                if (written.WriteString(section, key, value) != Writable(value))
+                    Fail(Writable(value) ? "a value is refused" : "a value with a line break is taken", section,
+                         key);
         if (!written.Flush())
             Fail("the written file is not saved", QString(), written.ErrorString());
     }
 
     const TIniFile again(writtenName, encoding, lineEnd);
     for (const QString& section : sections) {
-        const TValues original = read.ReadSectionValues(section);
+        const TValues original = WritableValues(read, section);
         TValues expected = original;
         for (auto& [key, value] : expected) {
             key = Kept(key, encoding);
@@ -124,7 +155,7 @@ void RoundTrip(const QByteArray& bytes, TIniEncoding encoding, TIniLineEnd lineE
         const TValues values = again.ReadSectionValues(section);
         if (values != expected)
             Fail("the section reads differently", section);
-        if (again.SectionExists(section) != read.SectionExists(section))
+        if (again.SectionExists(section) != !original.isEmpty())
             Fail("the section exists in one file only", section);
         for (qsizetype i = 0; i < expected.size(); ++i) {
             const QString& key = expected[i].first;

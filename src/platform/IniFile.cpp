@@ -113,7 +113,9 @@ TIniFile TIniFile::FromBytes(const QByteArray& bytes, TIniEncoding encoding, TIn
 void TIniFile::Parse(const QByteArray& bytes)
 {
     QString text;
-    if (encoding_ == TIniEncoding::Utf8) {
+    // A UTF-8 file that is not valid UTF-8 is an older one, kept in
+    // Windows-1250: read as UTF-8 it would lose its letters.
+    if (encoding_ == TIniEncoding::Utf8 && bytes.isValidUtf8()) {
         text = QString::fromUtf8(bytes);
         // Editors on other systems like to start a UTF-8 file with a byte-order mark.
         if (text.startsWith(QChar(0xFEFF)))
@@ -220,6 +222,11 @@ QList<QPair<QString, QString>> TIniFile::ReadSectionValues(const QString& sectio
 
 bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
+    // Written as it stands, a line break would end the key's line there and
+    // give the file lines of the value's own: keys, or a section that takes
+    // the keys after it.
+    if (value.contains(QChar('\n')) || value.contains(QChar('\r')))
+        return false;
     const QString line = key.trimmed() + QChar('=') + StoredValue(value);
     const int sectionLine = FindSection(section);
     if (sectionLine < 0) {

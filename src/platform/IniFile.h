@@ -15,9 +15,12 @@
 // last key of its section, a new section goes at the end of the file, and every
 // other line stays as it was. Keys and sections are never deleted. A value
 // with blanks at an end, or with a pair of quotes around it, is written in
-// quotes, so that it reads back as it was written.
+// quotes, so that it reads back as it was written. A value with a line break
+// (CR or LF) is not written: the write fails and the key keeps its value.
 // The encoding and the line end of the file are the caller's choice; reading
-// accepts LF and CR LF alike.
+// accepts LF and CR LF alike. A UTF-8 file that is not valid UTF-8 (one kept
+// in Windows-1250 by an older version) is read as Windows-1250, and saved as
+// UTF-8.
 
 #include <QList>
 #include <QPair>
@@ -60,7 +63,9 @@ public:
     // order of the file, each name once: the whole section in one pass.
     QList<QPair<QString, QString>> ReadSectionValues(const QString& section) const;
 
-    // Each returns true when the file with the new value is on disk.
+    // Each returns true when the file with the new value is on disk (or, with
+    // deferred writes, in memory); false, with nothing changed, for a value
+    // with a line break.
     bool WriteString(const QString& section, const QString& key, const QString& value);
     bool WriteInteger(const QString& section, const QString& key, int value); // decimal
     bool WriteBool(const QString& section, const QString& key, bool value);   // "1" or "0"

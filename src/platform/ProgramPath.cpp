@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 
 namespace {
+const QString kSettingsFile = QStringLiteral("Tavro02.INI");
+
 std::optional<QString>& FixedFolder()
 {
     static std::optional<QString> folder;
@@ -16,6 +18,12 @@ std::optional<QString>& FixedDataFolder()
 {
     static std::optional<QString> folder;
     return folder;
+}
+
+std::optional<bool>& FixedWritable()
+{
+    static std::optional<bool> writable;
+    return writable;
 }
 
 QString WithSeparator(QString folder)
@@ -38,13 +46,22 @@ void SetProgramPath(std::optional<QString> folder)
     FixedFolder() = folder ? std::optional<QString>(WithSeparator(*folder)) : std::nullopt;
 }
 
+bool ProgramFolderWritable()
+{
+    return FixedWritable() ? *FixedWritable() : QFileInfo(ProgramPath()).isWritable();
+}
+
+void SetProgramFolderWritable(std::optional<bool> writable)
+{
+    FixedWritable() = writable;
+}
+
 QString DataPath()
 {
     if (FixedDataFolder())
         return *FixedDataFolder();
-    const QString program = ProgramPath();
-    if (QFileInfo(program).isWritable())
-        return program;
+    if (ProgramFolderWritable())
+        return ProgramPath();
     const QString data =
         WithSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/tavro02");
     QDir().mkpath(data);
@@ -58,12 +75,15 @@ void SetDataPath(std::optional<QString> folder)
 
 QString SettingsFileName()
 {
-    const QString name = QStringLiteral("Tavro02.INI");
-    const QString program = ProgramPath();
-    if (QFileInfo(program).isWritable())
-        return program + name;
+    if (ProgramFolderWritable())
+        return ProgramSettingsFileName();
     const QString config =
         WithSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/tavro02");
     QDir().mkpath(config);
-    return config + name;
+    return config + kSettingsFile;
+}
+
+QString ProgramSettingsFileName()
+{
+    return ProgramPath() + kSettingsFile;
 }

@@ -15,6 +15,12 @@ QString ProgramPath();
 // to the executable's folder.
 void SetProgramPath(std::optional<QString> folder);
 
+// Whether files can be made in the program's folder. A test may fix the
+// answer (run as root, a test could write into any folder); std::nullopt
+// goes back to asking the file system.
+bool ProgramFolderWritable();
+void SetProgramFolderWritable(std::optional<bool> writable);
+
 // The folder for the program's own files, ending with "/": the program's
 // folder when it is writable (a copy unpacked anywhere keeps everything
 // together), else the user's data folder "$XDG_DATA_HOME/tavro02/", made
@@ -29,3 +35,6 @@ void SetDataPath(std::optional<QString> folder);
 // is writable, else "$XDG_CONFIG_HOME/tavro02/Tavro02.INI" (the folder made
 // when missing), so that an installed program keeps its settings too.
 QString SettingsFileName();
+// "Tavro02.INI" in the program's folder, whether or not the settings are kept
+// there: where a distributor puts the maker's section.
+QString ProgramSettingsFileName();

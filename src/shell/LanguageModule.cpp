@@ -3,7 +3,6 @@
 #include "shell/Retezce.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 namespace {
 std::unique_ptr<TLanguageModule>& Installed()
@@ -58,10 +57,9 @@ std::unique_ptr<TLanguageModule> TLanguageModule::Load(const QString& fileName)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return nullptr;
-    // A module saved in another encoding would show its letters garbled.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    (void)QString(utf8(bytes));
-    if (utf8.hasError())
+    // A module saved in another encoding would show its letters garbled, and
+    // one cut short in a letter would end in a replacement character.
+    if (!bytes.isValidUtf8())
         return nullptr;
     return std::unique_ptr<TLanguageModule>(
         new TLanguageModule(TIniFile::FromBytes(bytes, TIniEncoding::Utf8, TIniLineEnd::Lf)));

@@ -44,7 +44,7 @@ QString LanguageModuleFileName(const TLanguage& language);
 class TLanguageModule {
 public:
     // The module in the file; nullptr when there is none, or it cannot be
-    // read, or it is not UTF-8.
+    // read, or it is not UTF-8 to its last byte.
     static std::unique_ptr<TLanguageModule> Load(const QString& fileName);
 
     // The module's text of the program text `id`, if it has one.

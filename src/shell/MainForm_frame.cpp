@@ -16,6 +16,7 @@
 #include "shell/PodpisForm.h"
 #include "shell/PrubehForm.h"
 #include "shell/Retezce.h"
+#include "shell/Settings.h"
 #include "shell/SettingsForm.h"
 #include "shell/SplForm.h"
 
@@ -156,7 +157,7 @@ void TMainForm::MonitorMnuClick(QObject*)
 
 void TMainForm::ReInitMaker()
 {
-    Maker = ReadMakerInfo(*SettingsFile);
+    Maker = ReadMakerInfo(ReadProgramSettingsFile());
     ShowMaker();
 }
 

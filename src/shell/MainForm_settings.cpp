@@ -44,7 +44,7 @@ void SizeAndPlaceWindow(QWidget* window, const char* keyWidth, const char* keyHe
 
 void TMainForm::CreateSettingsFile()
 {
-    SettingsFile = std::make_unique<TIniFile>(SettingsFileName(), TIniEncoding::Utf8, TIniLineEnd::Lf);
+    SettingsFile = OpenSettingsFile();
 }
 
 void TMainForm::ReInitPlacement()
@@ -110,6 +110,9 @@ void TMainForm::WriteSettings()
     if (!SettingsFile)
         return;
     TIniFile& settings = *SettingsFile;
+    // The writes wait for the flush, which replaces the file once with all of
+    // them: the file never holds part of the settings.
+    settings.SetDeferredWrites(true);
     const TSettingsForm* options = SettingsForm;
     // With " Not Connected" the section keeps the port last connected, which
     // the next start takes again (or detects one when there is none).
@@ -125,9 +128,8 @@ void TMainForm::WriteSettings()
     WriteWindowSize(settings, LinGraphWidth, LinGraphHeight, GraphForm->size());
     WriteWindowPosition(settings, MonGraphX, MonGraphY, MonGraphForm->pos());
     WriteWindowSize(settings, MonGraphWidth, MonGraphHeight, MonGraphForm->size());
-    // Every write went to disk at once; one that failed is tried once more.
-    // Should that fail too, the operator hears of it once, and the program
-    // closes all the same.
+    // Should the file not be saved, the operator hears of it once, and the
+    // program closes all the same.
     if (!settings.Flush())
         ShowMessageBox(TMsgKind::Warning, ProgramText(65252).arg(settings.FileName(), settings.ErrorString()), mbOK);
     SettingsFile.reset();

@@ -44,7 +44,32 @@ QString ReadDirectory(const TIniFile& settings, const QString& key)
         folder += QChar('/');
     return QFileInfo(folder).isDir() ? folder : fallback;
 }
+
+TIniFile SettingsFileNamed(const QString& fileName)
+{
+    return TIniFile(fileName, TIniEncoding::Utf8, TIniLineEnd::Lf);
+}
 } // namespace
+
+std::unique_ptr<TIniFile> OpenSettingsFile()
+{
+    auto settings = std::make_unique<TIniFile>(SettingsFileNamed(SettingsFileName()));
+    if (settings->FileName() == ProgramSettingsFileName())
+        return settings;
+    const TIniFile distributed = ReadProgramSettingsFile();
+    settings->SetDeferredWrites(true); // in memory until the settings are next saved
+    for (const QString& section : {kLanguage, kWindow, kDirectory, kMonitor, kSerialPort})
+        for (const auto& [key, value] : distributed.ReadSectionValues(section))
+            if (!settings->ValueExists(section, key))
+                settings->WriteString(section, key, value);
+    settings->SetDeferredWrites(false);
+    return settings;
+}
+
+TIniFile ReadProgramSettingsFile()
+{
+    return SettingsFileNamed(ProgramSettingsFileName());
+}
 
 QString StoredLanguageName(const TIniFile& settings)
 {

@@ -14,6 +14,20 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <memory>
+
+// ---- The files -----------------------------------------------------------------
+// Both are UTF-8 with LF line ends.
+// The file the settings are kept in (SettingsFileName). When that is not the
+// file beside the program (its folder takes no files), each key of the five
+// sections below that it lacks takes its value from the file beside the
+// program: the settings a distributor put there are the start values, which
+// the kept file holds from its next save on, and the user's own values win.
+// Opening writes nothing.
+std::unique_ptr<TIniFile> OpenSettingsFile();
+// The file beside the program (ProgramSettingsFileName) as it is on disk:
+// the maker's section comes from it alone.
+TIniFile ReadProgramSettingsFile();
 
 // ---- [Language] --------------------------------------------------------------
 // The name of the chosen interface language, trimmed; empty when none was

@@ -392,3 +392,52 @@ TEST_F(IniFileTest, ASaveThatStopsHalfwayKeepsTheOldFile)
 }
 
 } // namespace
+
+namespace {
+
+// A value with a line break would be written as several lines: the rest of
+// the value would read as keys of their own, or as a section header that
+// takes the keys after it. Such a value is not stored, whether the write goes
+// to disk at once or waits for Flush(), and the key keeps its value.
+TEST_F(IniFileTest, AValueWithALineBreakIsNotStoredAndTheKeyKeepsItsValue)
+{
+    const QByteArray before = "[Directory]\nQDFileDir=/a/\nLinFileDir=/b/\n";
+    const char* const values[] = {"/new\n[Maker]\nName=Forged/", "/x\r\nLinFileDir=/y/", "/x\ry/", "\n"};
+    for (const TIniEncoding encoding : {TIniEncoding::Utf8, TIniEncoding::Windows1250}) {
+        for (const bool deferred : {false, true}) {
+            for (const char* value : values) {
+                SCOPED_TRACE(testing::Message() << "deferred " << deferred << ": " << value);
+                WriteBytes(before);
+                TIniFile ini(Path(), encoding, TIniLineEnd::Lf);
+                ini.SetDeferredWrites(deferred);
+                EXPECT_FALSE(ini.WriteString("Directory", "QDFileDir", value));
+                EXPECT_FALSE(ini.WriteString("Directory", "New", value));
+                EXPECT_EQ(ini.ReadString("Directory", "QDFileDir", "?"), QString("/a/"));
+                EXPECT_FALSE(ini.ValueExists("Directory", "New"));
+                EXPECT_TRUE(ini.WriteString("Directory", "LinFileDir", "/c/"));
+                EXPECT_TRUE(ini.Flush());
+                EXPECT_EQ(Bytes(), QByteArray("[Directory]\nQDFileDir=/a/\nLinFileDir=/c/\n"));
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Settings files of older versions were kept in Windows-1250. A file read as
+// UTF-8 that is not valid UTF-8 is such a file: read as UTF-8 it would lose
+// its letters. It is saved as UTF-8, with every letter it had.
+TEST_F(IniFileTest, AUtf8FileThatIsNotUtf8IsReadAsWindows1250AndSavedAsUtf8)
+{
+    WriteBytes("[Language]\r\nLangID=\xC8" "esky\r\n[Monitor]\r\nLogFileName=/M\xEC\xF8" "en\xED.log\r\n");
+    TIniFile ini(Path(), TIniEncoding::Utf8, TIniLineEnd::Lf);
+    EXPECT_EQ(ini.ReadString("Language", "LangID", ""), QString::fromUtf8("Česky"));
+    EXPECT_EQ(ini.ReadString("Monitor", "LogFileName", ""), QString::fromUtf8("/Měření.log"));
+    EXPECT_TRUE(ini.WriteInteger("Monitor", "Interval", 2000));
+    EXPECT_EQ(Bytes(), QString::fromUtf8("[Language]\nLangID=Česky\n[Monitor]\nLogFileName=/Měření.log\nInterval=2000\n")
+                           .toUtf8());
+}
+
+} // namespace

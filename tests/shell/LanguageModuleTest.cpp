@@ -91,6 +91,9 @@ TEST_F(LanguageModuleTest, AModuleThatCannotBeReadIsNotInstalled)
         Write("[STRINGTABLE]\n65241=Z\x8Elu\x9D"
               "ou\xE8k\xFD k\xF9\xF2\n",
               "Tavro02.CSY"), // Windows-1250, not UTF-8
+        // UTF-8 whose last character is cut short: two bytes of three, one of two.
+        Write("[STRINGTABLE]\n65241=Kundenprogramm \xE2\x82", "Tavro02.ESP"),
+        Write("[STRINGTABLE]\n65241=Z\xC5\xBDlu\xC5", "Tavro02.PLK"),
     };
     for (const QString& fileName : cases) {
         EXPECT_EQ(TLanguageModule::Load(fileName), nullptr) << fileName.toStdString();

@@ -7,6 +7,7 @@
 #include "monitoring/MonGraphForm.h"
 #include "platform/CommPortDriver.h"
 #include "platform/Controls.h"
+#include "platform/Cp1250.h"
 #include "platform/ProgramPath.h"
 #include "platform/RadioGroup.h"
 #include "shell/MainForm.h"
@@ -25,6 +26,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 // Readable failures.
 inline void PrintTo(const QRect& r, std::ostream* out)
@@ -79,6 +82,37 @@ private:
     bool open_ = false;
 };
 
+// Counts the times a file of the folder is made or replaced (a save makes a
+// new file and puts it in the old one's place) from now on.
+class TFileReplaces {
+public:
+    TFileReplaces(const QString& folder, QString name)
+        : name_(std::move(name)), fd_(inotify_init1(IN_NONBLOCK))
+    {
+        inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~TFileReplaces() { close(fd_); }
+    bool Active() const { return fd_ >= 0; }
+    int Count() const
+    {
+        int count = 0;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t size; (size = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (const char* p = buffer; p < buffer + size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if (event->len > 0 && QFile::decodeName(event->name) == name_)
+                    ++count;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count;
+    }
+
+private:
+    QString name_;
+    int fd_;
+};
+
 QString Device(int com)
 {
     return NoSerialPortDevice(com); // as the test program's start maps them
@@ -108,6 +142,7 @@ protected:
             DestroyForms();
         SetProgramPath(std::nullopt);
         SetDataPath(std::nullopt);
+        SetProgramFolderWritable(std::nullopt);
     }
 
     // Yes to the close question; no other box.
@@ -419,6 +454,108 @@ TEST_F(SettingsFileTest, TheLanguageNameIsOnDiskAsSoonAsItIsChosen)
     EXPECT_EQ(StoredLanguageName(*SettingsFile), "Deutsch");
     ASSERT_TRUE(StoreLanguageName(*SettingsFile, " Česky "));
     EXPECT_EQ(IniText(), QString("[Language]\nLangID=Česky\n").toUtf8());
+}
+
+// A folder name may hold a line break. Written as it stands it would give
+// the file a line "[Maker]" and keys of its own.
+TEST_F(SettingsFileTest, AFolderWithALineBreakInItsNameIsNotStoredAndTheFolderBeforeItStays)
+{
+    ASSERT_TRUE(QDir(folder_.path()).mkpath("runs"));
+    const QString forged = "new\n[Maker]\nName=Forged";
+    ASSERT_TRUE(QDir(folder_.path()).mkpath(forged));
+    Start(("[Directory]\nQDFileDir=" + Folder() + "runs/\n").toUtf8());
+    ConfigFileDir = Folder() + forged + "/";
+    LinFileDir = Folder() + forged + "/";
+    LinearForm->move(7, 9);
+    Close();
+    EXPECT_FALSE(IniText().contains("Forged")) << IniText().toStdString();
+
+    Start();
+    EXPECT_EQ(ConfigFileDir, Folder() + "runs/");
+    EXPECT_EQ(LinFileDir, Folder()) << "no folder stored before: the default";
+    EXPECT_EQ(MainForm->Maker.Name, "");
+    EXPECT_EQ(LinearForm->pos(), QPoint(7, 9)) << "the keys after it are read";
+}
+
+TEST_F(SettingsFileTest, AnOlderSettingsFileInWindows1250KeepsItsLetters)
+{
+    ASSERT_TRUE(QDir(folder_.path()).mkpath(QString::fromUtf8("Měření")));
+    const QString measured = Folder() + QString::fromUtf8("Měření/");
+    Start(EncodeCp1250("[Language]\r\nLangID=" + QString::fromUtf8("Česky") + "\r\n[Directory]\r\nQDFileDir=" +
+                       measured + "\r\n"));
+    EXPECT_EQ(StoredLanguageName(*SettingsFile), QString::fromUtf8("Česky"));
+    EXPECT_EQ(ConfigFileDir, measured);
+    Close();
+    const QStringList lines = QString::fromUtf8(IniText()).split('\n');
+    EXPECT_TRUE(lines.contains(QString::fromUtf8("LangID=Česky"))) << IniText().toStdString();
+    EXPECT_TRUE(lines.contains("QDFileDir=" + measured)) << IniText().toStdString();
+}
+
+// Every key written at once replaced the whole file dozens of times, each
+// time with a file that held only part of the settings.
+TEST_F(SettingsFileTest, TheCloseReplacesTheFileOnce)
+{
+    Start("[Maker]\nName=Someone\n", {Device(2)});
+    const TFileReplaces replaces(folder_.path(), "Tavro02.INI");
+    ASSERT_TRUE(replaces.Active());
+    Close();
+    EXPECT_EQ(replaces.Count(), 1);
+    EXPECT_TRUE(IniText().contains("\nCOM=2\n"));
+    EXPECT_TRUE(IniText().endsWith("\nMonGraph_Y_Size=512\n"));
+}
+
+// An installed program's folder takes no files: the settings are kept in the
+// user's folder. A distributor may still put a settings file beside the
+// program: the maker's section comes from there alone, and its settings are
+// the start values of every key the user's file does not hold.
+TEST_F(SettingsFileTest, BesideAReadOnlyProgramTheDistributorsFileGivesTheMakerAndTheStartValues)
+{
+    const QTemporaryDir userConfig;
+    struct TUserConfig {
+        const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+        explicit TUserConfig(const QString& folder) { qputenv("XDG_CONFIG_HOME", folder.toLocal8Bit()); }
+        ~TUserConfig() { qputenv("XDG_CONFIG_HOME", previous); }
+    } userConfigHome(userConfig.path());
+    SetProgramFolderWritable(false);
+    QFile user(userConfig.path() + "/tavro02/Tavro02.INI");
+    auto userText = [&user] {
+        return user.open(QIODevice::ReadOnly) ? QString::fromUtf8(user.readAll()) : QString("<missing>");
+    };
+
+    const QByteArray distributed = "[Maker]\nName=Example Instruments Ltd.\n"
+                                   "[Window]\nUserLin_X_Position=9\nUserLin_Y_Position=11\n"
+                                   "[Monitor]\nInterval=5000\n[SerialPort]\nCOM=3\n";
+    Start(distributed, {Device(3)});
+    EXPECT_EQ(MainForm->MakerNameLbl->text(), "Example Instruments Ltd.");
+    EXPECT_EQ(LinearForm->pos(), QPoint(9, 11));
+    EXPECT_EQ(MonitorParams.PollIntervalMs, 5000);
+    EXPECT_EQ(SettingsForm->PortConnectCmBx->currentIndex(), 3);
+    EXPECT_EQ(line->opens, 1) << "the distributor's port, not detected";
+    LinearForm->move(30, 40);
+    Close();
+    EXPECT_EQ(IniText(), distributed) << "the program's folder is not written";
+    QString text = userText();
+    user.close();
+    for (const char* line : {"UserLin_X_Position=30", "UserLin_Y_Position=40", "Interval=5000", "COM=3"})
+        EXPECT_TRUE(text.split('\n').contains(line)) << line << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("Maker")) << text.toStdString();
+
+    // A user's file of an older run holds a [Maker] and no monitoring keys.
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    user.write("[Maker]\nName=Someone Else\n[Window]\nUserLin_X_Position=50\nUserLin_Y_Position=60\n");
+    user.close();
+    Start(std::nullopt, {Device(3)});
+    EXPECT_EQ(MainForm->MakerNameLbl->text(), "Example Instruments Ltd.");
+    EXPECT_EQ(LinearForm->pos(), QPoint(50, 60)) << "the user's values win";
+    EXPECT_EQ(MonitorParams.PollIntervalMs, 5000) << "the distributor's start value";
+    Close();
+
+    // Without the distributor's file there is no maker, whatever the user's file holds.
+    ASSERT_TRUE(QFile::remove(IniPath()));
+    Start(std::nullopt, {Device(3)});
+    EXPECT_EQ(MainForm->Maker.Name, "");
+    EXPECT_EQ(LinearForm->pos(), QPoint(50, 60));
+    EXPECT_EQ(line->opens, 1) << "the port kept in the user's file";
 }
 
 } // namespace
