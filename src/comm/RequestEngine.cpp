@@ -123,8 +123,8 @@ void TRequestEngine::ZpracujPrikaz()
 {
     const int32_t result = DecodeAnswer();
     if (result == rcNotThisAnswer) {
-        // Not taken, as a garbled frame is not: the request waits on for its
-        // own answer, and its timeout sends it again.
+        // Not taken: the request waits on for its own answer, and its
+        // timeout sends it again.
         LinkState.AnswerComplete = 0;
         return;
     }

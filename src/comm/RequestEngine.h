@@ -37,8 +37,8 @@
 //      sent can answer it: sending discards it. An answer carries no
 //      parameter number, so a late one that arrives after the next send is
 //      told apart only by its size: a read's answer whose value does not fit
-//      the read's data type is not taken, and the read waits on as for a
-//      garbled frame (its timeout sends it again).
+//      the read's data type is not taken, and the read waits on for its own
+//      answer (its timeout sends it again).
 //   2. Receive events do not nest: the receive handler pauses polling, so
 //      decode, outcome, next step and next send run without another receive
 //      event; bytes that arrive meanwhile come afterwards from the event loop.
@@ -47,6 +47,8 @@
 //      cancelled while OdesliBuff handled messages.
 //   4. Whoever shows a box during an operation holds outcomes while it is
 //      open (HoldDispatch): the engine keeps running in the box's loop.
+//      Monitoring's Stop confirmation alone holds nothing: the cycle runs on
+//      under it.
 //   5. LinkBusy is the only guard against a second request: whatever may send
 //      while messages are handled tests it, or is refused with 400.
 

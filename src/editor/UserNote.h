@@ -9,7 +9,8 @@
 
 #include <QString>
 
-// The note as the field shows it: without trailing blanks, in plain letters.
+// The note as the field shows it: without the blanks or control bytes that
+// pad its end, in plain letters.
 QString ShownUserNote(const TShortText<32>& note);
 
 // The note as the operator typed it into the field: blanks at its end count

@@ -73,7 +73,7 @@ int DecimalDivisor(uint8_t flags)
 
 double ToDisplayUnits(double value)
 {
-    return FiniteOrZero(value * ConfigRecord.DisplayScale / DecimalDivisor(ConfigRecord.Flags));
+    return ToDisplayUnitsWith(value, ConfigRecord.DisplayScale, ConfigRecord.Flags);
 }
 
 double FromDisplayUnits(double value)
@@ -86,7 +86,12 @@ double ToDisplayUnitsOfRange(uint8_t rangeIndex, double value)
     if (rangeIndex < 1 || rangeIndex > nNumOfInpRange)
         return 0;
     const TInputRangeRecord& range = InputRangeTable[rangeIndex];
-    return FiniteOrZero(value * range.DisplayScale / DecimalDivisor(range.Flags));
+    return ToDisplayUnitsWith(value, range.DisplayScale, range.Flags);
+}
+
+double ToDisplayUnitsWith(double value, double displayScale, uint8_t flags)
+{
+    return FiniteOrZero(value * displayScale / DecimalDivisor(flags));
 }
 
 double FromDisplayUnitsOfRange(uint8_t rangeIndex, double value)

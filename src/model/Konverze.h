@@ -25,6 +25,9 @@ double FromDisplayUnits(double value);
 // an index outside 1..36 gives 0.
 double ToDisplayUnitsOfRange(uint8_t rangeIndex, double value);
 double FromDisplayUnitsOfRange(uint8_t rangeIndex, double value);
+// The same with a display scale and Flags byte of the caller's (a
+// transmitter that is not the one the pages hold).
+double ToDisplayUnitsWith(double value, double displayScale, uint8_t flags);
 
 // The divisor of the decimal-place bits 0-1 of a Flags byte: 1, 10 or 100.
 int DecimalDivisor(uint8_t flags);

@@ -7,6 +7,7 @@
 
 #include "comm/Frames.h"
 #include "model/Definice.h"
+#include "model/Konverze.h"
 #include "model/ModelTables.h"
 #include "monitoring/MonitorRecords.h"
 #include "platform/Clock.h"
@@ -124,7 +125,7 @@ void TMainForm::Monitorovani()
             Monitor.RecordDue = true;
     };
     // What the window, the log and the graph show of a transmitter value.
-    auto shown = [&](double value) { return MonDisplayValue(value, Monitor.DisplayScale, Monitor.Flags); };
+    auto shown = [&](double value) { return ToDisplayUnitsWith(value, Monitor.DisplayScale, Monitor.Flags); };
 
     for (;;) {
         if (ProcessRecord.Process != prMonitoring)

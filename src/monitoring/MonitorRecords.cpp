@@ -44,12 +44,6 @@ TMonStamp MonStampAt(double moment)
     return stamp;
 }
 
-double MonDisplayValue(double value, double displayScale, uint8_t flags)
-{
-    const double shown = value * displayScale / DecimalDivisor(flags);
-    return std::isfinite(shown) ? shown : 0.0;
-}
-
 QString MonErrKod2Ret(int resultCode)
 {
     switch (resultCode) {

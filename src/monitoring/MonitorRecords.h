@@ -5,10 +5,11 @@
 // format (tools read these files), so they are not translated; only the
 // header line is the text of the layout as the parameters dialog lists it.
 //
-// Numbers are given in the watched transmitter's display units
-// (MonDisplayValue), those its unit name stands for. The PV takes the
-// separator chosen in the monitoring parameters; the date-time number of
-// layouts 2 and 3 and the range line take the system's separator.
+// The values they take are in the watched transmitter's display units,
+// those its unit name stands for (the cycle converts them with
+// ToDisplayUnitsWith). The PV takes the separator chosen in the monitoring
+// parameters; the date-time number of layouts 2 and 3 and the range line
+// take the system's separator.
 
 #include "monitoring/MonitorParams.h"
 
@@ -24,12 +25,6 @@ struct TMonStamp {
     int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
 };
 TMonStamp MonStampAt(double moment);
-
-// A value of the watched transmitter in its display units, as the pages
-// show one of the configuration they hold (ToDisplayUnits): times its
-// display scale, divided by 1, 10 or 100 by the decimal places of its
-// configuration flags. A result that is not finite gives 0.
-double MonDisplayValue(double value, double displayScale, uint8_t flags);
 
 // The log text of a link result code ("OK", "ERROR:_Timeout", ...).
 QString MonErrKod2Ret(int resultCode);

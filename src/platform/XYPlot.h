@@ -30,10 +30,10 @@
 // - Min() and Max() give the range as set (or automatic). What is drawn is
 //   that range in ascending order; a range of zero width is drawn as
 //   v - d .. v + d with d = max(1, |v| / 10) (one second on a time axis), so
-//   neither draws nor maps through a division by zero. PixelToValue and ValueToPixel use the drawn
-//   range and undo each other to the rounding of a double; the field's first
-//   pixel column (bottom pixel row) is exactly the drawn minimum, its last
-//   column (top row) exactly the maximum.
+//   neither draws nor maps through a division by zero. PixelToValue and
+//   ValueToPixel use the drawn range and undo each other to the rounding of a
+//   double; the field's first pixel column (bottom pixel row) is exactly the
+//   drawn minimum, its last column (top row) exactly the maximum.
 //
 // Tick labels: the multiples of one round step inside the drawn range, its
 // ends included, at most TicksCount of them. The step is 1, 2 or 5 x 10^n
