@@ -129,7 +129,7 @@ extern TProcessRecord ProcessRecord;
 // read, 0 for a write.
 extern int32_t ExpectedResult;
 
-extern uint8_t HoldDispatch; // a question box is open during an operation
+extern uint8_t HoldDispatch; // a question that holds the operation is open (not the monitoring Stop box)
 extern uint8_t HeldAnswer;   // an outcome arrived while HoldDispatch was set
 
 // The one deferred or periodic request.
