@@ -139,7 +139,7 @@ TEST_F(EngineTest, ASilentTransmitterGetsThreeSendsThenOneTimeout)
     EXPECT_EQ(LinkState.LinkBusy, 0);
 }
 
-TEST_F(EngineTest, BadAndGarbledAnswersEndTheRequestWithTheirCode)
+TEST_F(EngineTest, BadGarbledAndUnfittingAnswersGiveTheirOutcome)
 {
     struct Case {
         const char* what;
