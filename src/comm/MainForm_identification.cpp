@@ -10,7 +10,7 @@
 #include "model/OutputCalibration.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "comm/Frames.h"
 #include "model/Definice.h"
 #include "monitoring/MonitorRecords.h"
+#include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/PrubehForm.h"
-#include "shell/Retezce.h"
-#include "platform/Controls.h"
 #include "shell/SettingsForm.h"
+#include "texts/Retezce.h"
 
 #include <QApplication>
 #include <cstdlib>

@@ -13,7 +13,7 @@
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/PrubehForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 void TMainForm::InitTransfer()
 {

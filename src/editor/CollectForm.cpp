@@ -14,7 +14,7 @@
 #include "model/ModelTables.h"
 #include "model/OutputCalibration.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 int CollectConfigFromForm()
 {

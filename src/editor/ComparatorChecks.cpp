@@ -13,7 +13,7 @@
 #include "model/ModelTables.h"
 #include "platform/Controls.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-// Numbers of the program texts (shell/Retezce.h) the entry checks show.
+// Numbers of the program texts (texts/Retezce.h) the entry checks show.
 
 enum TEditorText : int {
     txFormatError = 64989,          // "Incorrect Format of the Value: %1."

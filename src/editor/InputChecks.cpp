@@ -16,7 +16,7 @@
 #include "platform/NumberFormat.h"
 #include "shell/AdresaForm.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QApplication>
 #include <algorithm>

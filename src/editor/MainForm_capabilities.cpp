@@ -14,7 +14,7 @@
 #include "platform/Controls.h"
 #include "platform/NumberFormat.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QPixmap>
 #include <array>

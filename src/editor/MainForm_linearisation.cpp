@@ -12,7 +12,7 @@
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 void TMainForm::InitLinearisation()
 {

@@ -15,7 +15,7 @@
 #include "platform/MessageBox.h"
 #include "shell/AdresaForm.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "model/OutputCalibration.h"
 #include "platform/NumberFormat.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 
 #include "model/ModelTables.h"
 #include "platform/IniFile.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "model/ModelTables.h"
 #include "platform/NumberFormat.h"
 #include "shell/Printing.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 namespace {
 

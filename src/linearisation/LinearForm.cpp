@@ -19,7 +19,7 @@
 #include "platform/XYPlot.h"
 #include "shell/MainForm.h"
 #include "shell/Printing.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -3,7 +3,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QFile>
 #include <QFileInfo>

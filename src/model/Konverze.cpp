@@ -1,6 +1,6 @@
 #include "model/Konverze.h"
 #include "model/Definice.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QDate>
 #include <QTime>

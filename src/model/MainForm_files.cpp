@@ -10,7 +10,7 @@
 #include "model/Definice.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 namespace {
 

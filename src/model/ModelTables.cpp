@@ -1,7 +1,7 @@
 #include "model/ModelTables.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-// Numbers of the program texts (shell/Retezce.h) of the cold-junction reading.
+// Numbers of the program texts (texts/Retezce.h) of the cold-junction reading.
 enum TColdJunctionText : int {
     txCjNotThermocouple = 65090, // the information box for a connection without a thermocouple
     txCjProgressCaption = 65091, // caption of the progress window while the passes run

@@ -11,7 +11,7 @@
 #include "monitoring/Diagnostics.h"
 #include "platform/Controls.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QEvent>
 #include <algorithm>

@@ -14,8 +14,8 @@
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
 #include "shell/SettingsForm.h"
+#include "texts/Retezce.h"
 
 #include <QDate>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "monitoring/MonitorLog.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -6,7 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QCursor>
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 #include "platform/Controls.h"
 #include "platform/NumberFormat.h"
 #include "shell/PrubehForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QRegularExpressionValidator>
 #include <algorithm>

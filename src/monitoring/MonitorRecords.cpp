@@ -4,7 +4,7 @@
 #include "model/Konverze.h"
 #include "model/ModelTables.h"
 #include "platform/NumberFormat.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QDate>
 #include <cmath>

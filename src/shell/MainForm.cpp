@@ -16,9 +16,9 @@
 #include "platform/QtSerialLine.h"
 #include "shell/Logo.h"
 #include "shell/PrubehForm.h"
-#include "shell/Retezce.h"
 #include "shell/SettingsForm.h"
 #include "shell/SplForm.h"
+#include "texts/Retezce.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -15,10 +15,10 @@
 #include "shell/MainForm.h"
 #include "shell/PodpisForm.h"
 #include "shell/PrubehForm.h"
-#include "shell/Retezce.h"
 #include "shell/Settings.h"
 #include "shell/SettingsForm.h"
 #include "shell/SplForm.h"
+#include "texts/Retezce.h"
 
 #include <QMouseEvent>
 #include <QShortcut>

@@ -10,7 +10,7 @@
 #include "shell/MainForm.h"
 #include "shell/PodpisForm.h"
 #include "shell/Printing.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QPrinter>
 

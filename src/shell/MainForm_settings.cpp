@@ -14,9 +14,9 @@
 #include "platform/ProgramPath.h"
 #include "platform/RadioGroup.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
 #include "shell/Settings.h"
 #include "shell/SettingsForm.h"
+#include "texts/Retezce.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -12,9 +12,9 @@
 #include "shell/MainForm.h"
 #include "shell/PodpisForm.h"
 #include "shell/PrubehForm.h"
-#include "shell/Retezce.h"
 #include "shell/SettingsForm.h"
 #include "shell/SplForm.h"
+#include "texts/Retezce.h"
 
 #include <QApplication>
 #include <QFileInfo>

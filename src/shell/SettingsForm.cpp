@@ -4,10 +4,10 @@
 #include "platform/CommPortDriver.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
-#include "shell/LanguageModule.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
 #include "shell/Settings.h"
+#include "texts/LanguageModule.h"
+#include "texts/Retezce.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -6,9 +6,9 @@
 #include "platform/FileDialogs.h"
 #include "platform/NumberFormat.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
 #include "support/MessageBoxScript.h"
 #include "support/StartedProgram.h"
+#include "texts/Retezce.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
-#include "shell/LanguageModule.h"
+#include "texts/LanguageModule.h"
 #include "platform/ProgramPath.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QFile>
 
