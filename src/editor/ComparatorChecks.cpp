@@ -2,7 +2,6 @@
 // part of the record rebuilt from the comparator controls.
 
 #include "editor/ComparatorControls.h"
-#include "editor/EditorTexts.h"
 #include "editor/EntryChecks.h"
 #include "editor/EntryFilter.h"
 #include "editor/MemberCheck.h"
@@ -14,6 +13,7 @@
 #include "platform/Controls.h"
 #include "shell/MainForm.h"
 #include "texts/Retezce.h"
+#include "texts/TextIds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,6 @@
 // The entry checks of the Input page, the two standard entry-error boxes and
 // the algorithm every member check follows.
 
-#include "editor/EditorTexts.h"
 #include "editor/EntryChecks.h"
 #include "editor/EntryFilter.h"
 #include "editor/MainForm_undo.h"
@@ -17,6 +16,7 @@
 #include "shell/AdresaForm.h"
 #include "shell/MainForm.h"
 #include "texts/Retezce.h"
+#include "texts/TextIds.h"
 
 #include <QApplication>
 #include <algorithm>

@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr int txPictureNotAvailable = 65017;
-constexpr int txFirstErrorSignal = 65018; // the lines of bits 0..6 follow in order
-
 // The caption colours of a comparator group: available, not available.
 const QColor kNavy(0x00, 0x00, 0x80);
 const QColor kGrey(0x80, 0x80, 0x80);

@@ -31,9 +31,6 @@
 
 namespace {
 
-constexpr int txCorrupt = 65049;
-constexpr int txLinTableWarning = 65050;
-
 // The serial number, zero-padded to eight digits ("%.*d").
 QString SerialNumberText(int32_t serialNumber)
 {

@@ -19,11 +19,6 @@
 
 namespace {
 
-constexpr int txNoConfiguration = 64965;
-constexpr int txPresetDefault = 65014;
-constexpr int txCommParamsNotDefault = 65015;
-constexpr int txCommParamsAfterPowerUp = 65016;
-
 // The transmitter's communication bytes as it leaves the factory: address 0,
 // odd parity, 2400 Bd.
 constexpr uint8_t kDefaultAddrParity = 192;

@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int txInputRangeChanged = 64960;
-constexpr int txDisableCustomLinearisation = 64961;
-
 // A filled list starts without a selection, like a list the operator has not
 // chosen from yet.
 void SetItems(QComboBox* list, const QStringList& items)

@@ -3,7 +3,6 @@
 // Entries are shown and typed in the output range's display unit (mA or V)
 // and held in A or V.
 
-#include "editor/EditorTexts.h"
 #include "editor/EntryChecks.h"
 #include "editor/EntryFilter.h"
 #include "editor/MemberCheck.h"
@@ -15,6 +14,7 @@
 #include "platform/NumberFormat.h"
 #include "shell/MainForm.h"
 #include "texts/Retezce.h"
+#include "texts/TextIds.h"
 
 #include <utility>
 

@@ -10,22 +10,6 @@
 
 namespace {
 
-enum : int {
-    txInputRange = 64890,
-    txDate = 64897,
-    txReportTitle = 64922,
-    txLinearTable = 64923,
-    txStartX = 64924,
-    txEndX = 64925,
-    txStartY = 64926,
-    txEndY = 64927,
-    txDisplayConfiguration = 64928,
-    txPointsForApproximation = 64929,
-    txNoPoints = 64930,
-    txColdJunction = 64931,
-    txUnitOfX = 64932,
-};
-
 const QString kSans = QStringLiteral("Arial CE");
 const QString kSerif = QStringLiteral("Times New Roman CE");
 
@@ -143,7 +127,7 @@ void TReportWriter::Print()
     if (!LinPom.CjOffered)
         return;
     Gap();
-    Line(ProgramText(txColdJunction), {}, {});
+    Line(ProgramText(txCjCompensation), {}, {});
     Line({}, ProgramText(txUnitOfX), page_.CjXUnit);
     Line({}, ProgramText(txPointsForApproximation), {});
     PointList(PoleKPoln.Count, CjPointCapacity, PoleKPoln.X, PoleKPoln.Y, LinPom.CjXUnit == 0);

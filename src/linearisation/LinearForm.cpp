@@ -5,7 +5,6 @@
 #include "editor/ProgramChange.h"
 #include "linearisation/GraphForm.h"
 #include "linearisation/LinReport.h"
-#include "linearisation/LinearTexts.h"
 #include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
@@ -20,6 +19,7 @@
 #include "shell/MainForm.h"
 #include "shell/Printing.h"
 #include "texts/Retezce.h"
+#include "texts/TextIds.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -621,8 +621,6 @@ void TLinearForm::PrnSetMnuClick()
 
 void TLinearForm::PrnLnTMnuClick()
 {
-    constexpr int txNoPrinter = 64900;
-    constexpr int txReportNotPrinted = 64933;
     // The report prints the points the grids show, not an older table.
     if (ParseEditedGrids())
         return;

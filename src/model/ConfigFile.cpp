@@ -51,13 +51,6 @@ const std::vector<TOldPlace> kLayout600 = {
     {F::ManufDate, 530}, {F::UserNote, 563}, {F::WorkingTime, 596},
 };
 
-constexpr int txDamaged = 65045;
-constexpr int txNotFound = 65207; // the same words as the linearisation files'
-constexpr int txLoadCancelled = 65046;
-constexpr int txSaveCancelled = 65047;
-constexpr int txOverwrite = 64943;
-constexpr int txCannotSave = 65048;
-
 QString Damaged(const QString& name)
 {
     return ProgramText(txDamaged).arg(name);

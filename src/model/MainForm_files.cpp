@@ -12,16 +12,6 @@
 #include "shell/MainForm.h"
 #include "texts/Retezce.h"
 
-namespace {
-
-constexpr int txChangesNotSaved = 64962;
-constexpr int txDamagedOrWrongType = 64963;
-constexpr int txReadWithoutErrors = 64964;
-constexpr int txNoConfiguration = 64965;
-constexpr int txSavedWithoutErrors = 64966;
-
-} // namespace
-
 void TMainForm::InitFiles()
 {
     connect(DiskLoadBtn, &QAbstractButton::clicked, this, [this] { DiskLoadBtnClick(DiskLoadBtn); });

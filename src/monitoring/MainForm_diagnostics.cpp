@@ -196,7 +196,7 @@ void TMainForm::KonecPVRead()
     // Broken off during an output test's read-back: the test ends with it.
     const bool outputTest = ProcessRecord.PendingProcess == prOutputTest;
     Clear_TmrReqRec();
-    PVReadBtn->setText(ProgramText(65060));
+    PVReadBtn->setText(ProgramText(txReadCaption));
     ProcessRecord = TProcessRecord{};
     EnableControls(true);
     if (outputTest)
@@ -247,7 +247,7 @@ void TMainForm::ReadPV()
                 ProcessRecord.State = pvReadPv;
                 continue;
             }
-            PVReadBtn->setText(ProgramText(65061));
+            PVReadBtn->setText(ProgramText(txStopCaption));
             PVReadBtn->setEnabled(true);
             // Unticking the box ends the reading after its cycle in progress.
             VstTimerEnCBx->setEnabled(true);
@@ -398,7 +398,7 @@ void TMainForm::ZrusTPrBtnClick(QObject*)
 void TMainForm::KonecTestProud()
 {
     Clear_TmrReqRec();
-    TPrGoBtn->setText(ProgramText(65062));
+    TPrGoBtn->setText(ProgramText(txUseCaption));
     ProcessRecord = TProcessRecord{};
     EnableControls(true);
     // A test value may have reached the transmitter: the page does not say
@@ -431,7 +431,7 @@ void TMainForm::TestProud()
                 ProcessRecord.State = otSend;
                 continue;
             }
-            TPrGoBtn->setText(ProgramText(65061));
+            TPrGoBtn->setText(ProgramText(txStopCaption));
             TPrGoBtn->setEnabled(true);
             ZrusTPrBtn->setEnabled(true);
             ProcessRecord.PendingState = otStart;

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int txStopMonitoring = 65182;
-
 // Steps of the monitoring operation.
 enum : int {
     msStart = 10,

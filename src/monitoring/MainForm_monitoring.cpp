@@ -13,8 +13,6 @@
 #include <QTextDocument>
 
 namespace {
-constexpr int txEraseRecords = 65180;
-constexpr int txLogCannotOpen = 65181;
 
 // The record window is wiped, not rolled, once it holds more lines than this.
 constexpr int kMonMemoLimit = 500;

@@ -18,7 +18,6 @@
 TMonGraphForm* MonGraphForm = nullptr;
 
 namespace {
-constexpr int txEraseGraph = 65140;
 constexpr int kMinimumSide = 200;
 constexpr int kPixelsPerTick = 80;
 constexpr int kMinimumTicks = 3;

@@ -14,7 +14,6 @@
 TMonParForm* MonParForm = nullptr;
 
 namespace {
-constexpr int txFirstLayout = 65075; // 65075 .. 65078, the four record layouts
 constexpr int kLayoutCount = 4;
 constexpr int kAddressCount = 32;
 

@@ -72,10 +72,10 @@ QString MonErrKod2Ret(int resultCode)
 
 QStringList MonLayoutHeaders()
 {
-    // Program texts 65075 .. 65078, as the parameters dialog lists them.
+    // The four layouts' texts, as the parameters dialog lists them.
     QStringList headers;
-    for (int id = 65075; id <= 65078; ++id)
-        headers << ProgramText(id);
+    for (int layout = 0; layout < 4; ++layout)
+        headers << ProgramText(txFirstLayout + layout);
     return headers;
 }
 

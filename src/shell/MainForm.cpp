@@ -190,9 +190,9 @@ void TMainForm::ReInitEditorSelections()
 
 void TMainForm::ReInitCaptions()
 {
-    setWindowTitle(QStringLiteral("  %1 - %2").arg(ProgramTitle, ProgramText(65241)));
-    SplForm->PopisPrgLbl->setText(ProgramText(65241));
-    SplForm->VerzeLbl->setText(QStringLiteral("%1 %2").arg(ProgramText(65240), ProgramVersion));
+    setWindowTitle(QStringLiteral("  %1 - %2").arg(ProgramTitle, ProgramText(txProgramDescription)));
+    SplForm->PopisPrgLbl->setText(ProgramText(txProgramDescription));
+    SplForm->VerzeLbl->setText(QStringLiteral("%1 %2").arg(ProgramText(txVersion), ProgramVersion));
     ShowLogo(SplForm->LogoImg, SplForm->LogoPnl);
 }
 
@@ -258,7 +258,7 @@ void TMainForm::FormCloseQuery(QObject*, bool& canClose)
 
 bool TMainForm::ApplClose()
 {
-    const QString question = ProgramText(65056);
+    const QString question = ProgramText(txAskCloseApplication);
     // While an operation runs it goes on after No; after Yes the program
     // ends with nothing more dispatched.
     const int answer = ProcessRecord.Process != 0
@@ -285,7 +285,7 @@ bool TMainForm::FormKeyDown(QObject*, int& key, Qt::KeyboardModifiers)
 
 void TMainForm::AskToBreakOperation()
 {
-    if (AskDuringOperation(TMsgKind::Confirmation, ProgramText(65057), mbYes | mbNo, mrNo,
+    if (AskDuringOperation(TMsgKind::Confirmation, ProgramText(txAskBreakOperation), mbYes | mbNo, mrNo,
                            TAfterQuestion::DispatchHeld) == mrYes)
         EndOperation();
 }

@@ -14,12 +14,6 @@
 
 #include <QPrinter>
 
-namespace {
-constexpr int txNoConfiguration = 64965;
-constexpr int txNoPrinter = 64900;
-constexpr int txNotPrinted = 64899;
-} // namespace
-
 void TMainForm::InitPrinting()
 {
     RegisterPrintFontSubstitutes();

@@ -131,6 +131,7 @@ void TMainForm::WriteSettings()
     // Should the file not be saved, the operator hears of it once, and the
     // program closes all the same.
     if (!settings.Flush())
-        ShowMessageBox(TMsgKind::Warning, ProgramText(65252).arg(settings.FileName(), settings.ErrorString()), mbOK);
+        ShowMessageBox(TMsgKind::Warning,
+                       ProgramText(txSettingsNotSaved).arg(settings.FileName(), settings.ErrorString()), mbOK);
     SettingsFile.reset();
 }

@@ -2,6 +2,8 @@
 // Program texts, addressed by number. The English texts are built in; a
 // language module may carry others (texts/LanguageModule.h).
 
+#include "texts/TextIds.h"
+
 #include <QString>
 #include <vector>
 
