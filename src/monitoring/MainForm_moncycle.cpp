@@ -9,6 +9,7 @@
 #include "model/Definice.h"
 #include "model/Konverze.h"
 #include "model/ModelTables.h"
+#include "monitoring/MonitorParams.h"
 #include "monitoring/MonitorRecords.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"

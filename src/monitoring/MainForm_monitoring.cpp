@@ -4,6 +4,7 @@
 #include "model/Definice.h"
 #include "monitoring/MonGraphForm.h"
 #include "monitoring/MonitorLog.h"
+#include "monitoring/MonitorParams.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "texts/Retezce.h"

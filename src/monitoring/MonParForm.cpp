@@ -3,6 +3,7 @@
 #include "editor/EntryFilter.h"
 #include "model/Definice.h"
 #include "monitoring/MonGraphForm.h"
+#include "monitoring/MonitorParams.h"
 #include "platform/Controls.h"
 #include "platform/NumberFormat.h"
 #include "shell/PrubehForm.h"

@@ -9,6 +9,7 @@
 #include "model/Definice.h"
 #include "model/ModelTables.h"
 #include "monitoring/MonParForm.h"
+#include "monitoring/MonitorParams.h"
 #include "platform/Controls.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"

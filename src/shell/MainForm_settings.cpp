@@ -8,6 +8,7 @@
 #include "linearisation/LinearForm.h"
 #include "model/Definice.h"
 #include "monitoring/MonGraphForm.h"
+#include "monitoring/MonitorParams.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"

@@ -1,4 +1,5 @@
 #include "model/Definice.h"
+#include "monitoring/MonitorParams.h"
 #include "monitoring/MonitorRecords.h"
 #include "platform/Controls.h"
 #include "shell/MainForm.h"

@@ -2,6 +2,7 @@
 #include "model/ModelTables.h"
 #include "monitoring/MonGraphForm.h"
 #include "monitoring/MonParForm.h"
+#include "monitoring/MonitorParams.h"
 #include "platform/Controls.h"
 #include "platform/FileDialogs.h"
 #include "platform/NumberFormat.h"
