@@ -62,7 +62,7 @@ public:
         form_.VstPeriodaEdtExit(edit);
         return Tag(edit);
     }
-    // The first two values when chosen, else the third.
+    // The checked one of the first two values, else the third.
     int ChosenValue() const override
     {
         int chosen = 0;

@@ -128,9 +128,9 @@ private:
 constexpr int kReading = int(TDiagnosticsTool::PvReading);
 constexpr int kTest = int(TDiagnosticsTool::OutputTest);
 
-class DiagnosticsRunTest : public ::testing::Test {
+class DiagnosticsRuns : public ::testing::Test {
 protected:
-    DiagnosticsRunTest()
+    DiagnosticsRuns()
     {
         ResetProgramState();
         BuildModelTables();
@@ -153,7 +153,7 @@ protected:
         page = std::make_unique<TRecordingPage>(*engine);
         engine->OnOutcome = [this] { page->Dispatch(); };
     }
-    ~DiagnosticsRunTest() override
+    ~DiagnosticsRuns() override
     {
         page.reset();
         engine.reset();
@@ -195,7 +195,7 @@ protected:
     std::unique_ptr<TRecordingPage> page;
 };
 
-TEST_F(DiagnosticsRunTest, WorkingTimeIsReadAndShownWithTheWindowLockedMeanwhile)
+TEST_F(DiagnosticsRuns, WorkingTimeIsReadAndShownWithTheWindowLockedMeanwhile)
 {
     Sim().SetWorkingTime(90061);
     Run().ReadWorkingTime();
@@ -208,7 +208,7 @@ TEST_F(DiagnosticsRunTest, WorkingTimeIsReadAndShownWithTheWindowLockedMeanwhile
     EXPECT_TRUE(page->Unlocked);
 }
 
-TEST_F(DiagnosticsRunTest, CommandsAreRefusedWhileTheLinkIsBusyOrAnotherOperationRuns)
+TEST_F(DiagnosticsRuns, CommandsAreRefusedWhileTheLinkIsBusyOrAnotherOperationRuns)
 {
     struct Case {
         const char* what;
@@ -236,7 +236,7 @@ TEST_F(DiagnosticsRunTest, CommandsAreRefusedWhileTheLinkIsBusyOrAnotherOperatio
     EXPECT_EQ(Requests(), "");
 }
 
-TEST_F(DiagnosticsRunTest, OnePvReadingWithAndWithoutTheErrorState)
+TEST_F(DiagnosticsRuns, OnePvReadingWithAndWithoutTheErrorState)
 {
     struct Case {
         int errorBits;
@@ -263,7 +263,7 @@ TEST_F(DiagnosticsRunTest, OnePvReadingWithAndWithoutTheErrorState)
     }
 }
 
-TEST_F(DiagnosticsRunTest, ATestValueIsSentReadBackAndExitTestingLeavesTheTestMode)
+TEST_F(DiagnosticsRuns, ATestValueIsSentReadBackAndExitTestingLeavesTheTestMode)
 {
     page->chosen = 1;
     Run().TestOrStop();
@@ -300,7 +300,7 @@ TEST_F(DiagnosticsRunTest, ATestValueIsSentReadBackAndExitTestingLeavesTheTestMo
     EXPECT_TRUE(page->Unlocked);
 }
 
-TEST_F(DiagnosticsRunTest, AutomaticTestRotatesTheValuesUntilStopped)
+TEST_F(DiagnosticsRuns, AutomaticTestRotatesTheValuesUntilStopped)
 {
     page->repeating[kTest] = true;
     Run().TestOrStop();
@@ -323,7 +323,7 @@ TEST_F(DiagnosticsRunTest, AutomaticTestRotatesTheValuesUntilStopped)
     EXPECT_TRUE(page->testModeShown); // Stop leaves the test mode on
 }
 
-TEST_F(DiagnosticsRunTest, ExitTestingDuringAnOpenRequestOfTheAutomaticTestLeavesTheTestModeAfterIt)
+TEST_F(DiagnosticsRuns, ExitTestingDuringAnOpenRequestOfTheAutomaticTestLeavesTheTestModeAfterIt)
 {
     page->repeating[kTest] = true;
     page->chosen = 1;
@@ -349,7 +349,7 @@ TEST_F(DiagnosticsRunTest, ExitTestingDuringAnOpenRequestOfTheAutomaticTestLeave
     EXPECT_TRUE(page->Unlocked);
 }
 
-TEST_F(DiagnosticsRunTest, AFailedReadBackAsksAndItsEndSaysTheTestModeMayBeOn)
+TEST_F(DiagnosticsRuns, AFailedReadBackAsksAndItsEndSaysTheTestModeMayBeOn)
 {
     device.AddFault(TSimFault::Silent().OnParam(0).Always());
     Run().TestOrStop();
