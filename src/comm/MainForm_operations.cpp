@@ -312,7 +312,7 @@ void TMainForm::ShowProgress(bool show, bool warn, int maximum, const QString& c
     PrubehForm->HlaskaLbl->setVisible(warn);
     PrubehForm->setWindowTitle(caption);
     PrubehForm->PrubehG->setRange(0, maximum);
-    PrubehForm->PrubehG->setValue(0);
+    PrubehForm->SetGauge(0);
     PrubehForm->show();
     PrubehForm->raise();
 }

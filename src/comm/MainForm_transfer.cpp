@@ -92,7 +92,7 @@ void TMainForm::ReadWritePrev()
             }
             Transfer.TakeAnswer();
             ShowTransferredValue(step);
-            PrubehForm->PrubehG->setValue(step.Gauge);
+            PrubehForm->SetGauge(step.Gauge);
         } else if (step.Kind == 0) {
             if (step.Item == TTransferItem::End) {
                 EndTransfer(true);
@@ -100,7 +100,7 @@ void TMainForm::ReadWritePrev()
             }
             RunTransferAction(step, Transfer.Target());
             if (step.Gauge > 0)
-                PrubehForm->PrubehG->setValue(step.Gauge);
+                PrubehForm->SetGauge(step.Gauge);
         } else {
             RequestEngine->PrepareRequest(step.Kind, step.DataType, step.Param);
             PrepareTransferRequest(step, Transfer.Target());

@@ -56,7 +56,7 @@ TLinFileProgress ProgressWindow(int caption)
     };
     progress.Step = [] {
         if (PrubehForm)
-            PrubehForm->PrubehG->setValue(PrubehForm->PrubehG->value() + 1);
+            PrubehForm->SetGauge(PrubehForm->PrubehG->value() + 1);
     };
     return progress;
 }

@@ -65,7 +65,7 @@ void TMainForm::TempCJ()
     };
     // Each quantity of the measurement moves the progress window on.
     auto add = [this](int param) {
-        PrubehForm->PrubehG->setValue(
+        PrubehForm->SetGauge(
             ColdJunction.Add(param, RequestBlock.ValueReal, LinkState.TransmitterError != 0));
     };
 

@@ -4,14 +4,18 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,6 +67,28 @@ bool HasAnchor(const QTextDocument* document, const QString& name)
     return false;
 }
 
+// The viewer opens centred over the window that asked, at about 80 characters
+// a line and 36 lines of its font: a page of text that reads without
+// scrolling sideways, whatever the font and the screen's scaling. It stays
+// within the asking window's screen, smaller when the screen is.
+void PlaceOver(QWidget* viewer, const QWidget* asking)
+{
+    const QFontMetrics metrics(viewer->font());
+    QSize size(80 * metrics.averageCharWidth() + 2 * metrics.height(), 36 * metrics.lineSpacing());
+    QRect available;
+    if (const QScreen* screen = asking ? asking->screen() : viewer->screen())
+        available = screen->availableGeometry();
+    if (available.isValid())
+        size = size.boundedTo(available.size());
+    QRect placed(QPoint(), size);
+    placed.moveCenter(asking ? asking->frameGeometry().center() : available.center());
+    if (available.isValid()) {
+        placed.moveLeft(std::clamp(placed.left(), available.left(), available.right() - placed.width() + 1));
+        placed.moveTop(std::clamp(placed.top(), available.top(), available.bottom() - placed.height() + 1));
+    }
+    viewer->setGeometry(placed);
+}
+
 QTextBrowser* ViewerOver(QWidget* over)
 {
     THelpState& state = State();
@@ -74,10 +100,12 @@ QTextBrowser* ViewerOver(QWidget* over)
         state.viewer->setObjectName("HelpViewer");
         state.viewer->setWindowFlag(Qt::Window);
         state.viewer->setAttribute(Qt::WA_DeleteOnClose);
-        state.viewer->resize(480, 360);
     } else if (state.viewer->parentWidget() != parent) {
+        // Hides it: it opens anew over the window that asks now.
         state.viewer->setParent(parent, state.viewer->windowFlags() | Qt::Window);
     }
+    if (!state.viewer->isVisible())
+        PlaceOver(state.viewer, parent);
     state.viewer->setWindowTitle(QApplication::applicationName());
     return state.viewer;
 }

@@ -62,6 +62,22 @@ void TPrubehForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+void TPrubehForm::SetGauge(int value)
+{
+    // The gauge's own setValue paints the window at once, in the middle of a
+    // step between an answer and the next request. With updates off it only
+    // takes the value; turning them on again asks for a paint through the
+    // event loop. That paint is still due before the next request leaves: the
+    // request engine handles pending messages once before it writes a frame,
+    // so the gauge shows each step as it did, and after the last step the
+    // main loop paints it.
+    if (value == PrubehG->value())
+        return;
+    PrubehG->setUpdatesEnabled(false);
+    PrubehG->setValue(value);
+    PrubehG->setUpdatesEnabled(true);
+}
+
 void TPrubehForm::FormKeyPress(QObject*, int& key)
 {
     if (key != Qt::Key_Escape || !isVisible() || ProcessRecord.Process == 0)

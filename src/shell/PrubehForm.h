@@ -10,6 +10,9 @@ class TPrubehForm : public QDialog, public Ui::TPrubehForm {
 public:
     explicit TPrubehForm(QWidget* parent = nullptr);
 
+    // Moves the gauge to `value` and leaves its paint to the event loop.
+    void SetGauge(int value);
+
     void FormKeyPress(QObject* sender, int& key);
     void FormKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
 

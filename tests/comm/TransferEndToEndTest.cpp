@@ -14,6 +14,7 @@
 #include "shell/Program.h"
 #include "shell/PrubehForm.h"
 #include "shell/SettingsForm.h"
+#include "support/GaugePaints.h"
 #include "support/MessageBoxScript.h"
 #include "support/NoSerialPorts.h"
 
@@ -69,8 +70,11 @@ protected:
     {
         ProgramOnSimulator::Start(profile);
         gauges.clear();
+        painted.clear();
+        paints = std::make_unique<GaugePaints>(PrubehForm->PrubehG);
         QObject::connect(device.get(), &TSimDevice::RequestDecoded, [this](const TSimRequest& r) {
             gauges[Name(r)] = PrubehForm->PrubehG->value();
+            painted[Name(r)] = paints->Last().value_or(0); // unpainted, the gauge is empty
         });
     }
     TSimTransmitter& Sim() { return device->Transmitter(); }
@@ -111,6 +115,10 @@ protected:
     }
 
     std::map<QString, int> gauges; // progress shown when each request went out
+    // The gauge as last painted when each request went out: its paint comes
+    // through the event loop, yet before the next request.
+    std::map<QString, int> painted;
+    std::unique_ptr<GaugePaints> paints;
 };
 
 const QString kIdent = "r101 r110 r111 r120/2 r120/3 ";
@@ -260,6 +268,7 @@ TEST_F(TransferEndToEnd, EachGenerationIsReadFieldByFieldInItsOrder)
         EXPECT_EQ(gauges["r101"], 355);
         EXPECT_EQ(gauges["r120/1"], 380);
         EXPECT_EQ(gauges["r120/5"], 420);
+        EXPECT_EQ(painted, gauges);
         EXPECT_EQ(PrubehForm->PrubehG->value(), 440);
         TearDown();
     }

@@ -1,5 +1,6 @@
 #include "platform/Help.h"
 #include "platform/UrlOpener.h"
+#include "linearisation/LinearForm.h"
 #include "shell/AdresaForm.h"
 #include "shell/MainForm.h"
 #include "support/MessageBoxScript.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -102,6 +104,45 @@ TEST_F(HelpTest, ContentsIndexAndContextOpenTheFileAtTheirPlace)
     ASSERT_TRUE(MainForm->ApplClose());
     QApplication::processEvents();
     EXPECT_EQ(HelpViewer(), nullptr);
+}
+
+// The help opens centred over the window that asks for it (the main window's
+// and the linearisation window's Help menus), at a size that shows a page of
+// text, and never beyond the screen: near its edge it is moved in.
+TEST_F(HelpTest, OpensOverTheAskingWindowAtAReadableSizeOnTheScreen)
+{
+    WriteHelpFile();
+    const QRect screen = MainForm->screen()->availableGeometry();
+    struct TCase {
+        QWidget* window;
+        QAction* contents;
+        QPoint centre; // where the asking window's centre is put
+        bool fits;     // a viewer centred there lies on the screen
+    };
+    for (const TCase& c : {TCase{MainForm, MainForm->ObsahMnu, screen.center(), true},
+                           TCase{LinearForm, LinearForm->HelpContMnu, screen.center() + QPoint(60, 50), true},
+                           TCase{LinearForm, LinearForm->HelpContMnu, screen.topLeft() + QPoint(40, 30), false}}) {
+        SCOPED_TRACE(c.window->objectName().toStdString());
+        c.window->show();
+        const QRect frame = c.window->frameGeometry();
+        c.window->move(c.window->pos() + c.centre - frame.center());
+        c.contents->trigger();
+        QTextBrowser* viewer = HelpViewer();
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+        const QRect placed = viewer->frameGeometry();
+        EXPECT_TRUE(screen.contains(placed));
+        const QFontMetrics metrics(viewer->font());
+        EXPECT_GE(viewer->width(), 70 * metrics.averageCharWidth());
+        EXPECT_GE(viewer->height(), 30 * metrics.lineSpacing());
+        if (c.fits)
+            EXPECT_LE((placed.center() - c.window->frameGeometry().center()).manhattanLength(), 4); // its borders
+        else
+            EXPECT_EQ(placed.topLeft(), screen.topLeft());
+        EXPECT_EQ(viewer->parentWidget(), c.window);
+        QuitHelp();
+        c.window->hide();
+    }
 }
 
 // Only the file-name part of a language's help file name counts.

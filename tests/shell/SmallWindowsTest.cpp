@@ -5,6 +5,7 @@
 #include "shell/PrubehForm.h"
 #include "shell/SettingsForm.h"
 #include "shell/SplForm.h"
+#include "support/GaugePaints.h"
 #include "support/MakerSection.h"
 #include "support/MessageBoxScript.h"
 #include "support/StartedProgram.h"
@@ -64,6 +65,24 @@ TEST_F(SmallWindowsTest, EscOnTheProgressWindowBreaksOnlyARunningOperation)
     int key = Qt::Key_Escape;
     PrubehForm->FormKeyPress(PrubehForm, key);
     EXPECT_EQ(boxes.ShownBoxes().size(), 2u);
+}
+
+// Setting the gauge paints nothing at once (a paint there would hold up the
+// next request); the event loop then paints it with its new value.
+TEST_F(SmallWindowsTest, TheGaugeIsPaintedWithItsValueByTheEventLoop)
+{
+    MainForm->ShowProgress(true, false, 100, "Reading");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(PrubehForm));
+    GaugePaints paints(PrubehForm->PrubehG);
+    for (int value : {40, 41, 100, 0}) {
+        paints.Values.clear();
+        PrubehForm->SetGauge(value);
+        EXPECT_EQ(PrubehForm->PrubehG->value(), value);
+        EXPECT_TRUE(paints.Values.empty()) << value;
+        QApplication::processEvents();
+        EXPECT_EQ(paints.Last(), value);
+    }
+    MainForm->ShowProgress(false, false, 0, QString());
 }
 
 // A title bar shows the caption beside the window icon and three buttons;
