@@ -6,6 +6,7 @@
 #include "model/Definice.h"
 #include "model/ModelTables.h"
 #include "monitoring/MonGraphForm.h"
+#include "monitoring/MonitoringCycle.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/Cp1250.h"
@@ -112,7 +113,7 @@ protected:
             const int sent = Count("r0");
             for (int i = 0; i < 20000 && Count("r0") == sent; ++i)
                 VirtualTime::Advance(10);
-            for (int i = 0; i < 20000 && !(ProcessRecord.State == 220 && MainForm->Monitor.PvReadPrepared); ++i)
+            for (int i = 0; i < 20000 && !(ProcessRecord.State == 220 && MainForm->MonitoringCycle->Run().PvReadPrepared); ++i)
                 VirtualTime::Advance(10);
         }
     }
@@ -167,9 +168,9 @@ TEST_F(MonitoringCycle, WritesTheHeaderAndARecordEveryPollIntoTheWindowAndTheLog
                                       "261214 090511 21,29999924 OK 00 OK "}));
     // Each cycle reads the PV and then the status, a poll apart.
     EXPECT_EQ(requests.mid(8).join(' '), "r0 r215 r0 r215 r0 r215 r0 r215 r0 r215");
-    ASSERT_EQ(MainForm->MonitorSeries.Points().size(), 5);
-    EXPECT_DOUBLE_EQ(MainForm->MonitorSeries.Points()[0].y(), 21.5);
-    EXPECT_EQ(MainForm->MonitorSeries.UnitCode(), 32);
+    ASSERT_EQ(MainForm->MonitoringCycle->Series().Points().size(), 5);
+    EXPECT_DOUBLE_EQ(MainForm->MonitoringCycle->Series().Points()[0].y(), 21.5);
+    EXPECT_EQ(MainForm->MonitoringCycle->Series().UnitCode(), 32);
 
     // Stop asks; No goes on with the next tick.
     boxes.Answer(mrNo);
@@ -246,12 +247,12 @@ TEST_F(MonitoringCycle, ThePvItsRangeAndTheGraphAreInTheDisplayUnitOfTheWatchedT
         EXPECT_TRUE(Log().contains(EncodeCp1250(c.rangeLine)));
         ASSERT_EQ(Records().size(), 1);
         EXPECT_TRUE(Records()[0].endsWith(" " + c.pvText + " OK 00 OK ")) << Records()[0].toStdString();
-        ASSERT_EQ(MainForm->MonitorSeries.Points().size(), 1);
-        EXPECT_DOUBLE_EQ(MainForm->MonitorSeries.Points()[0].y(), c.shownPv);
+        ASSERT_EQ(MainForm->MonitoringCycle->Series().Points().size(), 1);
+        EXPECT_DOUBLE_EQ(MainForm->MonitoringCycle->Series().Points()[0].y(), c.shownPv);
         // The value axis spans 0.5 % of the PV range in the same unit.
         const double margin = (c.shownEndY - c.shownStartY) * 0.0025;
-        EXPECT_DOUBLE_EQ(MainForm->MonitorSeries.AxisMin(), c.shownPv - margin);
-        EXPECT_DOUBLE_EQ(MainForm->MonitorSeries.AxisMax(), c.shownPv + margin);
+        EXPECT_DOUBLE_EQ(MainForm->MonitoringCycle->Series().AxisMin(), c.shownPv - margin);
+        EXPECT_DOUBLE_EQ(MainForm->MonitoringCycle->Series().AxisMax(), c.shownPv + margin);
         boxes.Answer(mrYes);
         MainForm->MonStopBtn->click();
     }
@@ -272,7 +273,7 @@ TEST_F(MonitoringCycle, ASilentTransmitterGivesTimeoutRecordsAndThePortClosedRef
     ASSERT_EQ(records.size(), 3);
     EXPECT_TRUE(records[1].endsWith(" 0 ERROR:_Timeout 00 OK ")) << records[1].toStdString();
     EXPECT_TRUE(records[2].endsWith(" 21,5 OK 00 OK "));
-    EXPECT_EQ(MainForm->MonitorSeries.Points().size(), 2); // none for the timeout
+    EXPECT_EQ(MainForm->MonitoringCycle->Series().Points().size(), 2); // none for the timeout
 
     MainForm->RequestEngine->CommPortDriver->Disconnect();
     const int sent = int(requests.size());
@@ -304,7 +305,7 @@ TEST_F(MonitoringCycle, AFailedIdentificationWritesItsLinesAndStopsWithoutAsking
     EXPECT_EQ(MonitorActive, 0);
     EXPECT_EQ(ProcessRecord.Process, 0);
     EXPECT_TRUE(Unlocked());
-    EXPECT_FALSE(MainForm->MonitorTimer->Enabled());
+    EXPECT_FALSE(MainForm->MonitoringCycle->MonitorTimer->Enabled());
 }
 
 TEST_F(MonitoringCycle, AFailedReadOfThePreludeAsksAndYesRepeatsIt)
@@ -359,7 +360,7 @@ TEST_F(MonitoringCycle, WatchesATransmitterAtAnotherAddressAndGivesThePagesTheir
     EXPECT_EQ(Records().size(), 2);
     EXPECT_TRUE(Records()[0].endsWith(" -3,25 OK 00 OK "));
     EXPECT_EQ(addresses.count(5), addresses.size());
-    EXPECT_EQ(Tag(SettingsForm->DAEdt), 5);
+    EXPECT_EQ(MainForm->RequestEngine->Link.TransmitterAddress, 5);
     EXPECT_NE(MainForm->CapabilitiesShown, pagesModel); // the watched model's, while it runs
     boxes.Answer(mrYes);
     MainForm->MonStopBtn->click();
@@ -652,7 +653,7 @@ TEST_F(MonitoringCycle, ViewGraphDuringARunDrawsEveryPointAsItComes)
     ASSERT_TRUE(MonGraphForm->isVisible());
     EXPECT_EQ(MonGraphForm->Monitor_XYLine->Count(), 3);
     RunCycles(1);
-    const TMonitorSeries& series = MainForm->MonitorSeries;
+    const TMonitorSeries& series = MainForm->MonitoringCycle->Series();
     ASSERT_EQ(MonGraphForm->Monitor_XYLine->Count(), 4);
     EXPECT_EQ(MonGraphForm->Monitor_XYLine->XValue(3), series.Points()[3].x());
     EXPECT_EQ(MonGraphForm->MonitorPlot->LeftAxis.Min(), series.AxisMin());
