@@ -152,7 +152,8 @@ int main(int argc, char** argv)
             rssDay1 = rss;
         rssLast = rss;
         std::printf("%4d %10lld %10lld %10lld %8d %8lld %10ld %9.1f\n", day, cycles - firstCycle, records, logLines,
-                    windowLines, qint64(MainForm->MonitoringCycle->Series().Points().size()), rss, clock.elapsed() / 1000.0);
+                    windowLines, qint64(MainForm->MonitoringCycle->Series().Points().size()), rss,
+                    clock.elapsed() / 1000.0);
         std::fflush(stdout);
     }
 

@@ -21,6 +21,8 @@ TSettingsForm* SettingsForm = nullptr;
 
 namespace {
 constexpr int PortCount = 16;
+// The rates of BaudRateRG's items.
+constexpr int kBaudRates[] = {600, 1200, 2400, 4800, 9600, 19200};
 
 // Holds the hourglass while waiting with messages handled.
 void BusyWait(int ms)
@@ -189,10 +191,6 @@ void TSettingsForm::AdrEdtExit(QLineEdit* edit)
     SetTag(edit, address);
     StoreLinkSettings();
 }
-
-namespace {
-constexpr int kBaudRates[] = {600, 1200, 2400, 4800, 9600, 19200};
-} // namespace
 
 int TSettingsForm::BaudRateOf(int index)
 {

@@ -20,7 +20,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <cmath>
-#include <functional>
 
 // Readable failures.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -113,7 +112,8 @@ protected:
             const int sent = Count("r0");
             for (int i = 0; i < 20000 && Count("r0") == sent; ++i)
                 VirtualTime::Advance(10);
-            for (int i = 0; i < 20000 && !(ProcessRecord.State == 220 && MainForm->MonitoringCycle->Run().PvReadPrepared); ++i)
+            const TMonitoringCycle& cycle = *MainForm->MonitoringCycle;
+            for (int i = 0; i < 20000 && !(ProcessRecord.State == 220 && cycle.Run().PvReadPrepared); ++i)
                 VirtualTime::Advance(10);
         }
     }
@@ -369,78 +369,6 @@ TEST_F(MonitoringCycle, WatchesATransmitterAtAnotherAddressAndGivesThePagesTheir
     EXPECT_EQ(MainForm->RequestEngine->Link.TransmitterAddress, 0);
     EXPECT_EQ(MainForm->CapabilitiesShown, pagesModel);
     EXPECT_EQ(RVCPomVar.TypeIndex, RVCVar.TypeIndex);
-}
-
-TEST_F(MonitoringCycle, WriteWhenWritesTheFirstRecordAndThoseItsTickedCriterionAsksFor)
-{
-    // Six cycles; the PV and faults of each are scripted by cycle number.
-    struct Case {
-        const char* name;
-        std::function<void(TMonitorParams&)> criterion;
-        std::function<void(TSimDevice&, int)> beforeCycle;   // cycle 1..6
-        QList<int> written;                                     // cycles whose record is written
-    };
-    const QList<double> pvs = {100, 105, 111, 111, 50, -50};
-    const QList<Case> cases = {
-        // Criteria not ticked are not applied: an error state, a timeout and
-        // changes of the PV write nothing by themselves.
-        {"none ticked",
-         [](TMonitorParams&) {},
-         [](TSimDevice& d, int cycle) {
-             d.Transmitter().SetErrorBits(cycle == 3 ? 0x05 : 0);
-             if (cycle == 4)
-                 d.AddFault(TSimFault::Silent(3).OnParam(215));
-         },
-         {1}},
-        {"PV change 10 %", [](TMonitorParams& p) { p.OnPvChange = true; }, {}, {1, 5, 6}},
-        {"transmitter error",
-         [](TMonitorParams& p) { p.OnTransmitterError = true; },
-         [](TSimDevice& d, int cycle) { d.Transmitter().SetErrorBits(cycle == 3 ? 0x05 : 0); },
-         {1, 3}},
-        {"communication error",
-         [](TMonitorParams& p) { p.OnCommError = true; },
-         [](TSimDevice& d, int cycle) {
-             if (cycle == 4)
-                 d.AddFault(TSimFault::Silent(3).OnParam(215));
-         },
-         {1, 4}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Start();
-        MonitorParams.WriteAll = false;
-        MonitorParams.OnPvChange = MonitorParams.OnTransmitterError = MonitorParams.OnCommError = false;
-        c.criterion(MonitorParams);
-        MessageBoxScript boxes;
-        StartMonitoring();
-        QList<int> written;
-        for (int cycle = 1; cycle <= 6; ++cycle) {
-            Sim().SetPv(pvs[cycle - 1]);
-            if (c.beforeCycle)
-                c.beforeCycle(*device, cycle);
-            const qsizetype before = Records().size();
-            RunCycles(1);
-            if (Records().size() > before)
-                written << cycle;
-        }
-        EXPECT_EQ(written, c.written);
-    }
-}
-
-TEST_F(MonitoringCycle, WithTimePeriodTheFirstCycleAfterEachPeriodWritesItsRecord)
-{
-    Start();
-    MonitorParams.WriteAll = false;
-    MonitorParams.OnPvChange = MonitorParams.OnTransmitterError = MonitorParams.OnCommError = false;
-    MonitorParams.OnPeriod = true;
-    MonitorParams.RecordPeriodMs = 20000;
-    MessageBoxScript boxes;
-    StartMonitoring();
-    VirtualTime::Advance(61000);
-    EXPECT_EQ(Count("r215"), 30);
-    EXPECT_EQ(Records(), QStringList({"261214 090502 21,5 OK 00 OK ", "261214 090522 21,5 OK 00 OK ",
-                                      "261214 090542 21,5 OK 00 OK "}))
-        << Records().join('\n').toStdString();
 }
 
 TEST_F(MonitoringCycle, TheLogIsAppendedToOrRewrittenAtEachStart)

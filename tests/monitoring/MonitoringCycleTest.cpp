@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -183,7 +184,7 @@ TEST_F(MonitoringCycleTest, WriteWhenWritesTheFirstRecordAndThoseItsTickedCriter
         const char* name;
         std::function<void(TMonitorParams&)> criterion;
         std::function<void(TSimDevice&, int)> beforeCycle; // cycle 1..6
-        QList<int> written;                                 // cycles whose record is written
+        QList<int> written;                                // cycles whose record is written
     };
     const QList<double> pvs = {100, 105, 111, 111, 50, -50};
     const auto errorInCycle3 = [](TSimDevice& d, int cycle) { d.Transmitter().SetErrorBits(cycle == 3 ? 0x05 : 0); };
@@ -192,7 +193,10 @@ TEST_F(MonitoringCycleTest, WriteWhenWritesTheFirstRecordAndThoseItsTickedCriter
             d.AddFault(TSimFault::Silent(3).OnParam(215));
     };
     const QList<Case> cases = {
-        {"none ticked", [](TMonitorParams&) {},
+        // Criteria not ticked are not applied: an error state, a timeout and
+        // changes of the PV write nothing by themselves.
+        {"none ticked",
+         [](TMonitorParams&) {},
          [&](TSimDevice& d, int cycle) {
              errorInCycle3(d, cycle);
              silentStatusInCycle4(d, cycle);
@@ -237,7 +241,8 @@ TEST_F(MonitoringCycleTest, WithTimePeriodTheFirstCycleAfterEachPeriodWritesItsR
     VirtualTime::Advance(61000);
     EXPECT_EQ(Count(215), 30);
     EXPECT_EQ(Records(), QStringList({"261214 090502 21,5 OK 00 OK ", "261214 090522 21,5 OK 00 OK ",
-                                      "261214 090542 21,5 OK 00 OK "}));
+                                      "261214 090542 21,5 OK 00 OK "}))
+        << Records().join('\n').toStdString();
 }
 
 TEST_F(MonitoringCycleTest, TheOperatorsStopAsksAndOnYesEndsTheRunAndGivesTheLinkItsAddressBack)

@@ -14,8 +14,8 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
