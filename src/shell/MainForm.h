@@ -25,6 +25,7 @@
 class QCloseEvent;
 class QPrinter;
 struct TConnectionGroups;
+class TDiagnosticsRun;
 class TMonitoringCycle;
 
 // The five pages of the page control are forms of their own, kept beside the
@@ -190,7 +191,8 @@ public:
     void MonParBtnClick(QObject* sender);
 
     // ---- Working time, PV reading and output test
-    // (monitoring/MainForm_diagnostics.cpp) ----------------------------------
+    // (monitoring/MainForm_diagnostics.cpp): the handlers and step routines
+    // forward to the runs (monitoring/DiagnosticsRun.h) ---------------------
     void InitDiagnostics(); // step routines, buttons, menu items, entry fields
     void ProCasBtnClick(QObject* sender);
     void ReadProCasMnuClick(QObject* sender);
@@ -208,22 +210,9 @@ public:
     void TPrHodn1RBtnDblClick(QObject* sender);
     void ZrusTPrBtnClick(QObject* sender);
     void TestProud();
-    // What the PV reading and the output test keep between their steps.
-    struct TDiagnosticsRun {
-        double Pv = 0;
-        double Relative = 0;       // r: share of the output span
-        double RelativeCopy = 0;   // r as parameter 30 gave it
-        double OutputValue = 0;    // A or V
-        double TestValue = 0;      // t from parameter 220, A or V
-        double TestRelative = 0;
-        bool OutputTestActive = false;
-        // A test value other than the one that leaves the test mode was sent
-        // and its read-back has not shown yet what the transmitter does.
-        bool TestModeUnconfirmed = false;
-        // "Exit Testing" was pressed while the automatic test had a request
-        // open: the test leaves the test mode at its next value.
-        bool ExitTestingRequested = false;
-    } Diagnostics;
+    // The runs' state and steps; the page's side of them, a child of the
+    // window, owns it.
+    TDiagnosticsRun* Diagnostics = nullptr;
 
     // ---- Cold-junction temperature (monitoring/MainForm_coldjunction.cpp) ---
     void InitColdJunction();
