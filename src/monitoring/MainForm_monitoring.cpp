@@ -1,9 +1,10 @@
-// Monitoring's records, which the cycle (monitoring/MainForm_moncycle.cpp)
-// writes: the record window, the log file and the graph's series.
+// Monitoring's records on the main window: the record window, which the
+// cycle (monitoring/MonitoringCycle) writes with its log, and the graph
+// window, which shows the cycle's series.
 
 #include "model/Definice.h"
 #include "monitoring/MonGraphForm.h"
-#include "monitoring/MonitorLog.h"
+#include "monitoring/MonitoringCycle.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/Retezce.h"
@@ -14,7 +15,6 @@
 
 namespace {
 constexpr int txEraseRecords = 65180;
-constexpr int txLogCannotOpen = 65181;
 
 // The record window is wiped, not rolled, once it holds more lines than this.
 constexpr int kMonMemoLimit = 500;
@@ -35,6 +35,11 @@ int TMainForm::MonMemoLineCount() const
 
 void TMainForm::PrintMonMemo(const QString& line)
 {
+    MonitoringCycle->WriteRecord(line);
+}
+
+void TMainForm::ShowMonMemoLine(const QString& line)
+{
     if (!line.isEmpty()) {
         if (MonMemoLineCount() > kMonMemoLimit)
             MonMemo->clear();
@@ -47,15 +52,13 @@ void TMainForm::PrintMonMemo(const QString& line)
         cursor.movePosition(QTextCursor::StartOfBlock);
         MonMemo->setTextCursor(cursor);
         MonMemo->ensureCursorVisible();
-        MonitorLogFile.WriteLine(line);
     }
     MonMemo->viewport()->repaint();
 }
 
 void TMainForm::PrintMonMemo(const QStringList& lines)
 {
-    for (const QString& line : lines)
-        PrintMonMemo(line);
+    MonitoringCycle->WriteRecords(lines);
 }
 
 void TMainForm::MonClearBtnClick(QObject*)
@@ -66,20 +69,16 @@ void TMainForm::MonClearBtnClick(QObject*)
 
 void TMainForm::OpenMonitorLog()
 {
-    if (!MonitorParams.LogEnabled)
-        return;
-    const QString fileName = MonitorLogFileName(MonitorParams.LogFileName);
-    if (!MonitorLogFile.Open(fileName, MonitorParams.LogAppend))
-        ShowMessageBox(TMsgKind::Warning, ProgramText(txLogCannotOpen).arg(fileName), mbOK);
+    MonitoringCycle->OpenLog();
 }
 
 void TMainForm::CloseMonitorLog()
 {
-    MonitorLogFile.Close();
+    MonitoringCycle->CloseLog();
 }
 
 void TMainForm::MonitorSeriesChanged()
 {
     if (MonGraphForm)
-        MonGraphForm->ShowSeries(MonitorSeries);
+        MonGraphForm->ShowSeries(MonitoringCycle->Series());
 }
