@@ -24,10 +24,6 @@ const char* const kCorrupt =
     "Transmitter configuration corrupt. Last writing probably not successful. Default configuration will be "
     "pre-set!";
 
-constexpr int kQ7842L21 = 29; // as L20, customer ranges allowed
-constexpr int kQ7842L40 = 32; // current output 0-20 mA
-constexpr int kFw195 = 18;
-
 class DisplayTest : public EditorFixture {
 protected:
     // The default configuration of a type, as the program sets it.

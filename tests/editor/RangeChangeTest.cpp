@@ -21,9 +21,6 @@ const char* const kDisableCustom =
     "You want to disable custom linearization now. It will be set default linearization and eventual custom "
     "linearization will be erased. Do you want to continue?";
 
-constexpr int kQ7842L21 = 29; // customer ranges allowed
-constexpr int kFw195 = 18;
-
 class RangeChangeTest : public EditorFixture {
 protected:
     // The default configuration of a type on the pages, as a read leaves it.

@@ -11,6 +11,7 @@
 #include "shell/MainForm.h"
 #include "shell/PodpisForm.h"
 #include "support/MessageBoxScript.h"
+#include "support/ModelIndexes.h"
 #include "support/StartedProgram.h"
 
 #include <QApplication>
@@ -23,11 +24,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int kQ7731L20 = 5;
-constexpr int kQ7842L20 = 28;
-constexpr int kFw185 = 12;
-constexpr int kFw195 = 18;
 
 const char* const kNoConfiguration = "There has not been set any configuration of transmitter.";
 const char* const kNoPrinter = "No printer is installed, cannot continue.";

@@ -14,19 +14,13 @@
 #include "platform/NumberFormat.h"
 #include "shell/MainForm.h"
 #include "support/MessageBoxScript.h"
+#include "support/ModelIndexes.h"
 #include "support/OperatorTyping.h"
 #include "support/StartedProgram.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <gtest/gtest.h>
-
-constexpr int kQ7842L20 = 28; // two relays, two comparators, 4-20 mA
-constexpr int kQ7842L50 = 34; // voltage output 0-10 V
-constexpr int kFw180 = 7;
-constexpr int kFw185 = 12;
-constexpr int kFw190 = 13;
-constexpr int kFw191 = 14;
 
 class EditorFixture : public StartedProgram {
 protected:
