@@ -37,16 +37,24 @@ protected:
 
     static TMainForm& F() { return *MainForm; }
 
+    // The default configuration of a model (on the input range of that row),
+    // as the program sets it; the model's capabilities come before its
+    // configuration is shown.
+    static void UseDefault(int type = kQ7842L20, int firmware = kFw190, int rangeIndex = 0)
+    {
+        RVCVar.TypeIndex = uint8_t(type);
+        RVCVar.FirmwareIndex = uint8_t(firmware);
+        RVCVar.RangeIndex = uint8_t(rangeIndex);
+        SetDefaultConfig(type, rangeIndex, firmware);
+        NoConfiguration = 0;
+        F().ApplyModelCapabilities(type, firmware);
+    }
+
     // The default configuration of a model on the pages, as after a read:
     // nothing marked, nothing to undo.
     static void ShowDefault(int type = kQ7842L20, int firmware = kFw190)
     {
-        RVCVar.TypeIndex = uint8_t(type);
-        RVCVar.FirmwareIndex = uint8_t(firmware);
-        RVCVar.RangeIndex = 0;
-        SetDefaultConfig(type, 0, firmware);
-        NoConfiguration = 0;
-        F().ApplyModelCapabilities(type, firmware);
+        UseDefault(type, firmware);
         ShowRecord();
     }
 
