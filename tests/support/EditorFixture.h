@@ -22,6 +22,23 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+// Another input range in ConfigRecord, with its defaults and factory table.
+inline void TakeRange(uint8_t code, uint8_t connection = 0)
+{
+    const TInputRangeRecord& range = *InputRange(InputRangeIndexByCode(code));
+    TConfigRecord& r = ConfigRecord;
+    r.RangeCode = code;
+    r.ConnCode = connection ? connection : range.DefaultConnection;
+    r.Flags = range.Flags;
+    r.DisplayScale = range.DisplayScale;
+    r.UnitCode = range.UnitCode;
+    r.RangeLow = range.Defaults.RangeLow;
+    r.RangeHigh = range.Defaults.RangeHigh;
+    r.Comp1Level = range.Defaults.Comp1Level;
+    r.Comp2Level = range.Defaults.Comp2Level;
+    StdLinTableToConfig(code);
+}
+
 class EditorFixture : public StartedProgram {
 protected:
     void SetUp() override
@@ -69,22 +86,5 @@ protected:
         F().TabSheet7->setEnabled(true);
         UnsavedChanges = 0;
         ConfigUndoCount = 0;
-    }
-
-    // Another input range with its defaults and factory table.
-    static void TakeRange(uint8_t code, uint8_t connection = 0)
-    {
-        const TInputRangeRecord& range = *InputRange(InputRangeIndexByCode(code));
-        TConfigRecord& r = ConfigRecord;
-        r.RangeCode = code;
-        r.ConnCode = connection ? connection : range.DefaultConnection;
-        r.Flags = range.Flags;
-        r.DisplayScale = range.DisplayScale;
-        r.UnitCode = range.UnitCode;
-        r.RangeLow = range.Defaults.RangeLow;
-        r.RangeHigh = range.Defaults.RangeHigh;
-        r.Comp1Level = range.Defaults.Comp1Level;
-        r.Comp2Level = range.Defaults.Comp2Level;
-        StdLinTableToConfig(code);
     }
 };
