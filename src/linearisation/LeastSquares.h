@@ -40,6 +40,13 @@ TFitCoefficients FitPolynomial(const TFitPoints& points, int32_t n);
 // unwritten (the result is 0 as well).
 uint8_t SolveLinearSystem(int32_t m, const double matrix[4][5], double* solution);
 
+// The smallest and the largest of the first n values (n at least 1).
+struct TValueSpan {
+    double Min;
+    double Max;
+};
+TValueSpan ValueSpan(const double* values, int32_t n);
+
 // Takes the error at the 1-based `row` into a fit's extremes (MinError,
 // MaxError and their rows): the errors of smallest and of largest
 // magnitude, signed; of equal magnitudes the first row keeps its place.

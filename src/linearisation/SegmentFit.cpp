@@ -372,11 +372,7 @@ TLinFitResult ProlozLinTab(uint8_t rangeIndex, TSegmentPointSet* workingSet)
     }
 
     // Points that all share one X give no curve, whatever their number.
-    double xMin = PoleLnTb.X[0], xMax = PoleLnTb.X[0];
-    for (int i = 1; i < n; ++i) {
-        xMin = std::fmin(xMin, PoleLnTb.X[i]);
-        xMax = std::fmax(xMax, PoleLnTb.X[i]);
-    }
+    const auto [xMin, xMax] = ValueSpan(PoleLnTb.X, n);
     if (xMin == xMax) {
         result.Refused = true;
         return result;
