@@ -73,21 +73,21 @@ enum TText : int {
     txConfiguredBy = 64844,
 };
 
-// The six cells of a line: position in percent, style and alignment.
+// The six cells of a line, each starting at its position in percent, in its
+// style.
 enum TCell { cA, cB, cC, cD, cE, cF, CellCount };
 struct TCellPlace {
     double x;
     bool bold;
     bool italic;
-    uint8_t alignment;
 };
 constexpr TCellPlace kCells[CellCount] = {
-    {10, true, false, 0}, // label
-    {12, true, true, 0},  // label of a comparator detail
-    {38, false, false, 0}, // values of the identification, text note, security
-    {46, false, false, 0}, // values of the later blocks
-    {60, true, false, 0}, // firmware label
-    {78, false, false, 0}, // firmware value
+    {10, true, false},  // label
+    {12, true, true},   // label of a comparator detail
+    {38, false, false}, // values of the identification, text note, security
+    {46, false, false}, // values of the later blocks
+    {60, true, false},  // firmware label
+    {78, false, false}, // firmware value
 };
 
 struct TLine {
@@ -172,7 +172,7 @@ private:
             if (line.text[cell].isEmpty())
                 continue;
             SetStyle(kCells[cell].bold, kCells[cell].italic);
-            TextPrint(c_, y_, line.text[cell], cell == cC ? line.cPosition : kCells[cell].x, kCells[cell].alignment);
+            TextPrint(c_, y_, line.text[cell], cell == cC ? line.cPosition : kCells[cell].x, 0);
         }
     }
     void Top();
