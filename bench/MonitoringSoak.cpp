@@ -13,6 +13,7 @@
 #include "SimLine.h"
 #include "model/Definice.h"
 #include "monitoring/MonitorParams.h"
+#include "monitoring/MonitoringCycle.h"
 #include "platform/Clock.h"
 #include "platform/CommPortDriver.h"
 #include "platform/MessageBox.h"
@@ -113,7 +114,7 @@ int main(int argc, char** argv)
     MonitorParams.PollIntervalMs = 1000;
     MonitorParams.LogAppend = false;
     MainForm->MonStartBtn->click();
-    for (int i = 0; i < 1000 && !(ProcessRecord.State == 220 && MainForm->Monitor.PvReadPrepared); ++i)
+    for (int i = 0; i < 1000 && !(ProcessRecord.State == 220 && MainForm->MonitoringCycle->Run().PvReadPrepared); ++i)
         VirtualTime::Advance(10);
     // What the start writes before the first record: the start lines, the
     // address line, the range line, the header and its rules.
@@ -152,7 +153,8 @@ int main(int argc, char** argv)
             rssDay1 = rss;
         rssLast = rss;
         std::printf("%4d %10lld %10lld %10lld %8d %8lld %10ld %9.1f\n", day, cycles - firstCycle, records, logLines,
-                    windowLines, qint64(MainForm->MonitorSeries.Points().size()), rss, clock.elapsed() / 1000.0);
+                    windowLines, qint64(MainForm->MonitoringCycle->Series().Points().size()), rss,
+                    clock.elapsed() / 1000.0);
         std::fflush(stdout);
     }
 

@@ -115,7 +115,7 @@ void TMainForm::ErrorRWP52(bool writing)
     if (ProcessRecord.Process == prWriteConfig)
         ShowMessageBox(TMsgKind::Warning, ProgramText(txWriteUnfinished), mbOK);
     if (ProcessRecord.PendingProcess == prMonitoring) {
-        PrintMonMemo(MonNoCommunicationLines(Tag(SettingsForm->DAEdt)));
+        PrintMonMemo(MonNoCommunicationLines(RequestEngine->Link.TransmitterAddress));
         CancelRequest();
         LinkState.LinkBusy = 0;
         DropHeldAnswers();

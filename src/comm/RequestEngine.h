@@ -62,8 +62,10 @@
 class TCommPortDriver;
 class TTimer;
 
-// The link's settings as the options dialog holds them; it writes them here
-// whenever one of its controls changes, the engine reads them.
+// The link's settings, held here only: the options dialog shows them when it
+// opens and writes them whenever one of its controls changes, monitoring
+// points the transmitter address at the watched transmitter while it runs,
+// the settings file is written from them, and the engine reads them.
 struct TLinkSettings {
     int Port = 0;                          // the port list's item: 0 none, n for COMn
     int BaudRate = 2400;

@@ -68,28 +68,21 @@ bool MendComparatorValues(const TRangeDefaults& defaults)
     // Comparator 2 works only behind comparator 1, so either switch needs
     // comparator 1's values.
     const bool comparator1Needed = (r.CompFlags & 0x01) || comparator2On;
-    // Checked in this order; each test sees the values mended before it.
-    if (!IsWithinLinYRange(r.Comp1Level)) {
-        if (comparator1Needed)
+    // A value outside its bounds refuses the record where its comparator
+    // is needed, else it takes its default. Checked in this order; each test
+    // sees the values mended before it.
+    auto refused = [](bool fits, bool needed, double& value, double fallback) {
+        if (fits)
+            return false;
+        if (needed)
             return true;
-        r.Comp1Level = defaults.Comp1Level;
-    }
-    if (!IsWithinLinYRange(r.Comp2Level)) {
-        if (comparator2On)
-            return true;
-        r.Comp2Level = defaults.Comp2Level;
-    }
-    if (!FitsFivePercentOfSpan(r.Comp1Hyst)) {
-        if (comparator1Needed)
-            return true;
-        r.Comp1Hyst = defaults.Comp1Hyst;
-    }
-    if (!FitsFivePercentOfSpan(r.Comp2Hyst)) {
-        if (comparator2On)
-            return true;
-        r.Comp2Hyst = defaults.Comp2Hyst;
-    }
-    return false;
+        value = fallback;
+        return false;
+    };
+    return refused(IsWithinLinYRange(r.Comp1Level), comparator1Needed, r.Comp1Level, defaults.Comp1Level) ||
+           refused(IsWithinLinYRange(r.Comp2Level), comparator2On, r.Comp2Level, defaults.Comp2Level) ||
+           refused(FitsFivePercentOfSpan(r.Comp1Hyst), comparator1Needed, r.Comp1Hyst, defaults.Comp1Hyst) ||
+           refused(FitsFivePercentOfSpan(r.Comp2Hyst), comparator2On, r.Comp2Hyst, defaults.Comp2Hyst);
 }
 
 double OutputDisplayValue(const TOutputRangeRecord& range, double relative)

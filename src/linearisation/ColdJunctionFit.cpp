@@ -66,14 +66,7 @@ TCjFitResult ProlozKPoln()
         const double err = PoleKPoln.Y[i] - PolynomialValue(r);
         const double x = LinPom.CjXUnit == 0 ? Pt1000TemperatureExact(r) : r;
         result.Errors.append(QPointF(x, err * 1000));
-        if (std::fabs(err) < std::fabs(result.MinError)) {
-            result.MinError = err;
-            result.MinErrorRow = i + 1;
-        }
-        if (std::fabs(err) > std::fabs(result.MaxError)) {
-            result.MaxError = err;
-            result.MaxErrorRow = i + 1;
-        }
+        TakeErrorExtremes(result, err, i + 1);
     }
     result.MinErrorCaption = ErrorCaption(txMinimumError, result.MinError);
     result.MaxErrorCaption = ErrorCaption(txMaximumError, result.MaxError);

@@ -220,25 +220,22 @@ void TGraphForm::PomAktKPGraf()
 
 void TGraphForm::ErrRegrBtnClick()
 {
-    if (Tag(ErrRegrBtn) == 1) {
-        sp_XYLine1->SetActive(true);
-        sp_XYLine2->SetActive(true);
-        sp_XYLine3->SetActive(false);
-        SetTag(ErrRegrBtn, 0);
-        ErrRegrBtn->setText(ProgramText(txErrorGraphCaption));
-        setWindowTitle(QLatin1Char(' ') + ProgramText(txApproxGraphCaption));
+    // The button's Tag 1: the errors are shown, and the click goes back to
+    // the approximation; its caption names the graph it switches to.
+    const bool toApproximation = Tag(ErrRegrBtn) == 1;
+    sp_XYLine1->SetActive(toApproximation);
+    sp_XYLine2->SetActive(toApproximation);
+    sp_XYLine3->SetActive(!toApproximation);
+    SetTag(ErrRegrBtn, toApproximation ? 0 : 1);
+    ErrRegrBtn->setText(ProgramText(toApproximation ? txErrorGraphCaption : txApproxGraphCaption));
+    setWindowTitle(QLatin1Char(' ') + ProgramText(toApproximation ? txApproxGraphCaption : txErrorGraphCaption));
+    if (toApproximation) {
         if (ColdJunctionGraph())
             PomAktKPGraf();
         else
             PomAktLnTGraf();
         return;
     }
-    sp_XYLine1->SetActive(false);
-    sp_XYLine2->SetActive(false);
-    sp_XYLine3->SetActive(true);
-    SetTag(ErrRegrBtn, 1);
-    ErrRegrBtn->setText(ProgramText(txApproxGraphCaption));
-    setWindowTitle(QLatin1Char(' ') + ProgramText(txErrorGraphCaption));
 
     Tsp_Axis& left = XYPlot->LeftAxis;
     left.SetAutoMin(true);

@@ -80,6 +80,16 @@ bool Solve(int m, const double matrix[4][5], double (&solution)[4])
 
 } // namespace
 
+TValueSpan ValueSpan(const double* values, int32_t n)
+{
+    TValueSpan span{values[0], values[0]};
+    for (int i = 1; i < n; ++i) {
+        span.Min = std::fmin(span.Min, values[i]);
+        span.Max = std::fmax(span.Max, values[i]);
+    }
+    return span;
+}
+
 TFitCoefficients FitPolynomial(const TFitPoints& points, int32_t n)
 {
     TFitCoefficients result;
@@ -95,11 +105,7 @@ TFitCoefficients FitPolynomial(const TFitPoints& points, int32_t n)
         return result;
     }
 
-    double xMin = points.X[0], xMax = points.X[0];
-    for (int i = 1; i < n; ++i) {
-        xMin = std::fmin(xMin, points.X[i]);
-        xMax = std::fmax(xMax, points.X[i]);
-    }
+    const auto [xMin, xMax] = ValueSpan(points.X, n);
     if (xMin == xMax) {
         // One distinct X: no slope can be fitted; the one-point rule on the
         // mean point.

@@ -3,6 +3,7 @@
 // linear solver it uses. They know nothing of units or segments: the caller
 // loads the points, fits, and rescales or stores the coefficients.
 
+#include <cmath>
 #include <cstdint>
 
 constexpr int FitPointCapacity = 64;
@@ -38,3 +39,26 @@ TFitCoefficients FitPolynomial(const TFitPoints& points, int32_t n);
 // most 1e-10 turns up the system counts as singular and the solution is left
 // unwritten (the result is 0 as well).
 uint8_t SolveLinearSystem(int32_t m, const double matrix[4][5], double* solution);
+
+// The smallest and the largest of the first n values (n at least 1).
+struct TValueSpan {
+    double Min;
+    double Max;
+};
+TValueSpan ValueSpan(const double* values, int32_t n);
+
+// Takes the error at the 1-based `row` into a fit's extremes (MinError,
+// MaxError and their rows): the errors of smallest and of largest
+// magnitude, signed; of equal magnitudes the first row keeps its place.
+template <typename Fit>
+void TakeErrorExtremes(Fit& fit, double error, int32_t row)
+{
+    if (std::fabs(error) < std::fabs(fit.MinError)) {
+        fit.MinError = error;
+        fit.MinErrorRow = row;
+    }
+    if (std::fabs(error) > std::fabs(fit.MaxError)) {
+        fit.MaxError = error;
+        fit.MaxErrorRow = row;
+    }
+}

@@ -10,9 +10,6 @@
 
 namespace {
 
-const QString kSans = QStringLiteral("Arial CE");
-const QString kSerif = QStringLiteral("Times New Roman CE");
-
 QString G8(double value)
 {
     return LocalizeDecimal(FormatC("%.*g", 8, value));
@@ -89,25 +86,7 @@ void TReportWriter::PointList(int count, int capacity, const double* x, const do
 
 void TReportWriter::Print()
 {
-    c_.Font.Family = kSans;
-    Style(true, false);
-    c_.Font.Size = UpravFontSize(c_, 11);
-    h_ = c_.TextHeight(QStringLiteral("HkjiL"));
-    y_ = RoundHalfEven(0.02 * c_.PageHeight()) + h_;
-    TextPrint(c_, y_, ProgramText(txDate) + page_.DateTime, 90, 1);
-
-    c_.Font.Family = kSerif;
-    c_.Font.Size = UpravFontSize(c_, 20);
-    c_.Font.Bold = true;
-    c_.Font.Italic = false;
-    c_.Font.Underline = true;
-    y_ += RoundHalfEven(1.7 * h_);
-    const QString title = ProgramText(txReportTitle);
-    TextPrint(c_, y_, title, 50, 2);
-    y_ += c_.TextHeight(title);
-
-    c_.Font.Family = kSans;
-    c_.Font.Size = UpravFontSize(c_, 11);
+    h_ = PrintHeading(c_, y_, {ProgramText(txDate) + page_.DateTime, ProgramText(txReportTitle), 20});
 
     const TInputRangeRecord* range = InputRange(page_.RangeIndex);
     const QString xUnit = UnitName(range ? range->LinXUnit : 0);

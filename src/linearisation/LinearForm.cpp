@@ -460,9 +460,15 @@ void TLinearForm::Default2LinPom(bool reset)
 
 namespace {
 
+// The graph window shows a resolved fit's errors, an empty graph for the rest.
 template <typename Fit>
-void FitErrorsToGraph(const Fit& fit)
+void DrawFit(const Fit& fit)
 {
+    if (!GraphForm)
+        return;
+    GraphForm->ClearAllSeries();
+    if (fit.Refused)
+        return;
     for (const QPointF& error : fit.Errors)
         GraphForm->sp_XYLine3->AddXY(error.x(), error.y());
     GraphForm->MinErrLbl->setText(fit.MinErrorCaption);
@@ -471,29 +477,40 @@ void FitErrorsToGraph(const Fit& fit)
     SetTag(GraphForm->MaxErrLbl, fit.MaxErrorRow);
 }
 
-} // namespace
-
-void TLinearForm::ShowLinFitInGraph(const TLinFitResult& fit)
+// A fit that could not be resolved gets the box that refuses its table;
+// the command that asked for it ends there (false).
+template <typename Fit>
+bool Resolved(const Fit& fit, int refusal)
 {
-    // More than 64 points leave the graph as it was.
-    if (!fit.ClearGraph && fit.Refused)
-        return;
-    LastLinFit = fit;
-    if (!GraphForm)
-        return;
-    GraphForm->ClearAllSeries();
     if (!fit.Refused)
-        FitErrorsToGraph(fit);
+        return true;
+    ShowMessageBox(TMsgKind::Error, ProgramText(refusal), mbOK);
+    return false;
 }
 
-void TLinearForm::ShowCjFitInGraph(const TCjFitResult& fit)
+} // namespace
+
+bool TLinearForm::ShowLinFitInGraph(const TLinFitResult& fit)
+{
+    // More than 64 points leave the graph as it was.
+    if (fit.ClearGraph || !fit.Refused) {
+        LastLinFit = fit;
+        DrawFit(fit);
+    }
+    return Resolved(fit, txLinTableNotResolved);
+}
+
+bool TLinearForm::ShowCjFitInGraph(const TCjFitResult& fit)
 {
     LastCjFit = fit;
-    if (!GraphForm)
-        return;
-    GraphForm->ClearAllSeries();
-    if (!fit.Refused)
-        FitErrorsToGraph(fit);
+    DrawFit(fit);
+    return Resolved(fit, txCjTableNotResolved);
+}
+
+bool TLinearForm::FitLinTable()
+{
+    LinPom2LnTTab(false);
+    return ShowLinFitInGraph(ProlozLinTab(SelectedRangeIndex()));
 }
 
 void TLinearForm::ShowGraphModal()
@@ -509,13 +526,8 @@ void TLinearForm::PrepLinPolnMnuClick()
     CommitEditor(LnTStrGrd);
     if (Tag(LnTStrGrd) == 1 && StrGrd2PoleLnTb())
         return;
-    LinPom2LnTTab(false);
-    const TLinFitResult fit = ProlozLinTab(SelectedRangeIndex());
-    ShowLinFitInGraph(fit);
-    if (fit.Refused) {
-        ShowMessageBox(TMsgKind::Error, ProgramText(txLinTableNotResolved), mbOK);
+    if (!FitLinTable())
         return;
-    }
     if (!(LinFromFile && !LinChanged))
         LinChanged = 1;
     LinTableEdited = 0;
@@ -532,12 +544,8 @@ void TLinearForm::PrepKPolnMnuClick()
     if (Tag(KPStrGrd) == 1 && StrGrd2PoleKPoln())
         return;
     LinPom2KPTab(false);
-    const TCjFitResult fit = ProlozKPoln();
-    ShowCjFitInGraph(fit);
-    if (fit.Refused) {
-        ShowMessageBox(TMsgKind::Error, ProgramText(txCjTableNotResolved), mbOK);
+    if (!ShowCjFitInGraph(ProlozKPoln()))
         return;
-    }
     LinChanged = 1;
     CjTableEdited = 0;
     ShowGraphModal();

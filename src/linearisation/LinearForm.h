@@ -170,8 +170,13 @@ private:
     // Empties a grid and its series; a button as sender asks `question`
     // first (false: the operator said No).
     bool ClearGrid(QObject* sender, int question, QTableWidget* grid, Tsp_XYLine* series);
-    void ShowLinFitInGraph(const TLinFitResult& fit);
-    void ShowCjFitInGraph(const TCjFitResult& fit);
+    // Draw a fit's errors in the graph window; false, after the box that
+    // refuses the table, where the fit could not be resolved.
+    bool ShowLinFitInGraph(const TLinFitResult& fit);
+    bool ShowCjFitInGraph(const TCjFitResult& fit);
+    // Shows the point table in its grid, fits it for the selected range and
+    // draws the fit as ShowLinFitInGraph does.
+    bool FitLinTable();
     void FocusCell(QTableWidget* grid, int row, int column);
     void WriteCell(QTableWidget* grid, int row, int column, const QString& text);
     void FocusChanged(QWidget* old, QWidget* now);

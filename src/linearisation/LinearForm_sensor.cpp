@@ -139,13 +139,8 @@ void TLinearForm::RtdKoefVypocMnuClick()
 
     GraphApproxMode = 1;
     ShowPage(LinearTab);
-    LinPom2LnTTab(false);
-    const TLinFitResult fit = ProlozLinTab(SelectedRangeIndex());
-    ShowLinFitInGraph(fit);
-    if (fit.Refused) {
-        ShowMessageBox(TMsgKind::Error, ProgramText(txLinTableNotResolved), mbOK);
+    if (!FitLinTable())
         return;
-    }
     LinChanged = 1;
     RtdConstEdited = 0;
     ShowGraphModal();

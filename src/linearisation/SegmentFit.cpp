@@ -185,14 +185,7 @@ void FillErrors(TLinFitResult& result, uint8_t rangeIndex)
             ++d;
         const double err = PoleLnTb.Y[i] - SegmentValue(d, xt);
         result.Errors.append(QPointF(PoleLnTb.X[i], err));
-        if (std::fabs(err) < std::fabs(result.MinError)) {
-            result.MinError = err;
-            result.MinErrorRow = i + 1;
-        }
-        if (std::fabs(err) > std::fabs(result.MaxError)) {
-            result.MaxError = err;
-            result.MaxErrorRow = i + 1;
-        }
+        TakeErrorExtremes(result, err, i + 1);
     }
     const QString unit = UnitName(LinPom.UnitCode).left(8);
     auto caption = [&unit](int textId, double value) {
@@ -379,11 +372,7 @@ TLinFitResult ProlozLinTab(uint8_t rangeIndex, TSegmentPointSet* workingSet)
     }
 
     // Points that all share one X give no curve, whatever their number.
-    double xMin = PoleLnTb.X[0], xMax = PoleLnTb.X[0];
-    for (int i = 1; i < n; ++i) {
-        xMin = std::fmin(xMin, PoleLnTb.X[i]);
-        xMax = std::fmax(xMax, PoleLnTb.X[i]);
-    }
+    const auto [xMin, xMax] = ValueSpan(PoleLnTb.X, n);
     if (xMin == xMax) {
         result.Refused = true;
         return result;

@@ -131,21 +131,26 @@ QString BuildOrderingCode()
     else if ((on & 2) && type.ComparatorCount >= 2)
         items << "S2E";
     const bool errorState = version >= 170 && type.ComparatorErrorState;
-    if (on && type.ComparatorCount >= 1) {
-        items << QStringLiteral("S1L %1 %2").arg(g5(ToDisplayUnits(r.Comp1Level)), unit);
-        items << QStringLiteral("S1H %1 %2 ").arg(g5(std::fabs(ToDisplayUnits(r.Comp1Hyst))), unit);
-        items << ((r.CompFlags & 0x10) ? "EC1U" : "EC1N");
-        items << (r.Comp1Hyst >= 0 ? "M1N" : "M1I");
+    // Comparator 1 is on with either switch; comparator 2 only with its own.
+    const struct {
+        bool shown;
+        double level, hysteresis;
+        uint8_t errorOutputBit, stateOnErrorBit;
+    } comparators[] = {
+        {on && type.ComparatorCount >= 1, r.Comp1Level, r.Comp1Hyst, 0x10, 0x40},
+        {(on & 2) && type.ComparatorCount >= 2, r.Comp2Level, r.Comp2Hyst, 0x20, 0x80},
+    };
+    for (int k = 0; k < 2; ++k) {
+        const auto& c = comparators[k];
+        if (!c.shown)
+            continue;
+        const QString n = QString::number(k + 1);
+        items << QStringLiteral("S%1L %2 %3").arg(n, g5(ToDisplayUnits(c.level)), unit);
+        items << QStringLiteral("S%1H %2 %3 ").arg(n, g5(std::fabs(ToDisplayUnits(c.hysteresis))), unit);
+        items << QStringLiteral("EC%1%2").arg(n, (r.CompFlags & c.errorOutputBit) ? "U" : "N");
+        items << QStringLiteral("M%1%2").arg(n, c.hysteresis >= 0 ? "N" : "I");
         if (errorState)
-            items << ((r.CompFlags & 0x40) ? "D1C" : "D1O");
-    }
-    if ((on & 2) && type.ComparatorCount >= 2) {
-        items << QStringLiteral("S2L %1 %2").arg(g5(ToDisplayUnits(r.Comp2Level)), unit);
-        items << QStringLiteral("S2H %1 %2 ").arg(g5(std::fabs(ToDisplayUnits(r.Comp2Hyst))), unit);
-        items << ((r.CompFlags & 0x20) ? "EC2U" : "EC2N");
-        items << (r.Comp2Hyst >= 0 ? "M2N" : "M2I");
-        if (errorState)
-            items << ((r.CompFlags & 0x80) ? "D2C" : "D2O");
+            items << QStringLiteral("D%1%2").arg(n, (r.CompFlags & c.stateOnErrorBit) ? "C" : "O");
     }
     items << ((r.Flags & 0x80) ? "SPD" : "SPE");
     items << FormatC("ADR%d", r.AddrParity & 0x1F);

@@ -1,10 +1,10 @@
-// Monitoring's records, which the cycle (monitoring/MainForm_moncycle.cpp)
-// writes: the record window, the log file and the graph's series.
+// Monitoring's records on the main window: the record window, which the
+// cycle (monitoring/MonitoringCycle) writes with its log, and the graph
+// window, which shows the cycle's series.
 
 #include "model/Definice.h"
 #include "monitoring/MonGraphForm.h"
-#include "monitoring/MonitorLog.h"
-#include "monitoring/MonitorParams.h"
+#include "monitoring/MonitoringCycle.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "texts/Retezce.h"
@@ -34,6 +34,11 @@ int TMainForm::MonMemoLineCount() const
 
 void TMainForm::PrintMonMemo(const QString& line)
 {
+    MonitoringCycle->WriteRecord(line);
+}
+
+void TMainForm::ShowMonMemoLine(const QString& line)
+{
     if (!line.isEmpty()) {
         if (MonMemoLineCount() > kMonMemoLimit)
             MonMemo->clear();
@@ -46,15 +51,13 @@ void TMainForm::PrintMonMemo(const QString& line)
         cursor.movePosition(QTextCursor::StartOfBlock);
         MonMemo->setTextCursor(cursor);
         MonMemo->ensureCursorVisible();
-        MonitorLogFile.WriteLine(line);
     }
     MonMemo->viewport()->repaint();
 }
 
 void TMainForm::PrintMonMemo(const QStringList& lines)
 {
-    for (const QString& line : lines)
-        PrintMonMemo(line);
+    MonitoringCycle->WriteRecords(lines);
 }
 
 void TMainForm::MonClearBtnClick(QObject*)
@@ -65,20 +68,16 @@ void TMainForm::MonClearBtnClick(QObject*)
 
 void TMainForm::OpenMonitorLog()
 {
-    if (!MonitorParams.LogEnabled)
-        return;
-    const QString fileName = MonitorLogFileName(MonitorParams.LogFileName);
-    if (!MonitorLogFile.Open(fileName, MonitorParams.LogAppend))
-        ShowMessageBox(TMsgKind::Warning, ProgramText(txLogCannotOpen).arg(fileName), mbOK);
+    MonitoringCycle->OpenLog();
 }
 
 void TMainForm::CloseMonitorLog()
 {
-    MonitorLogFile.Close();
+    MonitoringCycle->CloseLog();
 }
 
 void TMainForm::MonitorSeriesChanged()
 {
     if (MonGraphForm)
-        MonGraphForm->ShowSeries(MonitorSeries);
+        MonGraphForm->ShowSeries(MonitoringCycle->Series());
 }

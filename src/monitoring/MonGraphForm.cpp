@@ -1,7 +1,7 @@
 #include "monitoring/MonGraphForm.h"
 
 #include "model/ModelTables.h"
-#include "monitoring/MonitorSeries.h"
+#include "monitoring/MonitoringCycle.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
@@ -129,7 +129,7 @@ void TMonGraphForm::MGraphClearMnuClick(QObject*)
     // The points are the cycle's: they go there too, or the next point would
     // bring them back.
     if (MainForm) {
-        MainForm->MonitorSeries.Clear();
+        MainForm->MonitoringCycle->Series().Clear();
         MainForm->MonitorSeriesChanged();
     } else {
         Monitor_XYLine->ClearSeries();

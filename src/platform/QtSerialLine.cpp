@@ -70,47 +70,39 @@ bool TQtSerialLine::StillOpen(const QSerialPort* port) const
     return port_ == port;
 }
 
-bool TQtSerialLine::SetLine(int baud, TLineParity parity)
+bool TQtSerialLine::ApplySettings(const std::function<bool(QSerialPort&)>& settings)
 {
     if (!IsOpen())
         return false;
     QSerialPort* const port = port_;
-    const QSerialPort::Parity qtParity = parity == TLineParity::Odd    ? QSerialPort::OddParity
-                                         : parity == TLineParity::Even ? QSerialPort::EvenParity
-                                                                       : QSerialPort::NoParity;
     // A closed port takes settings without complaint: what counts is whether
     // the line is still open afterwards.
-    const bool ok = port->setBaudRate(baud) && port->setDataBits(QSerialPort::Data8) &&
-                    port->setParity(qtParity) && port->setStopBits(QSerialPort::OneStop) &&
-                    port->setFlowControl(QSerialPort::NoFlowControl);
+    const bool ok = settings(*port);
     if (!StillOpen(port))
         return false;
     port->clearError();
     return ok;
+}
+
+bool TQtSerialLine::SetLine(int baud, TLineParity parity)
+{
+    const QSerialPort::Parity qtParity = parity == TLineParity::Odd    ? QSerialPort::OddParity
+                                         : parity == TLineParity::Even ? QSerialPort::EvenParity
+                                                                       : QSerialPort::NoParity;
+    return ApplySettings([&](QSerialPort& port) {
+        return port.setBaudRate(baud) && port.setDataBits(QSerialPort::Data8) && port.setParity(qtParity) &&
+               port.setStopBits(QSerialPort::OneStop) && port.setFlowControl(QSerialPort::NoFlowControl);
+    });
 }
 
 bool TQtSerialLine::SetRts(bool on)
 {
-    if (!IsOpen())
-        return false;
-    QSerialPort* const port = port_;
-    const bool ok = port->setRequestToSend(on);
-    if (!StillOpen(port))
-        return false;
-    port->clearError();
-    return ok;
+    return ApplySettings([on](QSerialPort& port) { return port.setRequestToSend(on); });
 }
 
 bool TQtSerialLine::SetDtr(bool on)
 {
-    if (!IsOpen())
-        return false;
-    QSerialPort* const port = port_;
-    const bool ok = port->setDataTerminalReady(on);
-    if (!StillOpen(port))
-        return false;
-    port->clearError();
-    return ok;
+    return ApplySettings([on](QSerialPort& port) { return port.setDataTerminalReady(on); });
 }
 
 std::optional<unsigned> TQtSerialLine::ModemLines() const

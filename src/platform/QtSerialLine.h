@@ -4,6 +4,7 @@
 #include "platform/SerialLine.h"
 
 #include <QSerialPort>
+#include <functional>
 
 class TQtSerialLine : public TSerialLine {
     Q_OBJECT
@@ -25,6 +26,9 @@ private:
     void PortError(QSerialPort::SerialPortError error);
     // The line has not been closed since `port` was its port.
     bool StillOpen(const QSerialPort* port) const;
+    // Applies `settings` to the open port: true when they took and the line
+    // is still open afterwards.
+    bool ApplySettings(const std::function<bool(QSerialPort&)>& settings);
     void ClearStaleParity();
 
     // A fresh port object for every opening: one that was closed and opened

@@ -15,25 +15,21 @@
 
 namespace {
 
-const QString kSans = QStringLiteral("Arial CE");
-const QString kSerif = QStringLiteral("Times New Roman CE");
-
-// The seven cells of a line: position in percent, style and alignment.
-enum TCell { cA, cB, cC, cD, cE, cF, cG, CellCount };
+// The six cells of a line, each starting at its position in percent, in its
+// style.
+enum TCell { cA, cB, cC, cD, cE, cF, CellCount };
 struct TCellPlace {
     double x;
     bool bold;
     bool italic;
-    uint8_t alignment;
 };
 constexpr TCellPlace kCells[CellCount] = {
-    {10, true, false, 0}, // label
-    {12, true, true, 0},  // label of a comparator detail
-    {38, false, false, 0}, // values of the identification, text note, security
-    {46, false, false, 0}, // values of the later blocks
-    {60, true, false, 0}, // firmware label
-    {78, false, false, 0}, // firmware value
-    {90, true, false, 1}, // date, right-aligned
+    {10, true, false},  // label
+    {12, true, true},   // label of a comparator detail
+    {38, false, false}, // values of the identification, text note, security
+    {46, false, false}, // values of the later blocks
+    {60, true, false},  // firmware label
+    {78, false, false}, // firmware value
 };
 
 struct TLine {
@@ -118,7 +114,7 @@ private:
             if (line.text[cell].isEmpty())
                 continue;
             SetStyle(kCells[cell].bold, kCells[cell].italic);
-            TextPrint(c_, y_, line.text[cell], cell == cC ? line.cPosition : kCells[cell].x, kCells[cell].alignment);
+            TextPrint(c_, y_, line.text[cell], cell == cC ? line.cPosition : kCells[cell].x, 0);
         }
     }
     void Top();
@@ -176,24 +172,7 @@ void TProtocolWriter::Print()
 
 void TProtocolWriter::Top()
 {
-    c_.Font.Family = kSans;
-    SetStyle(true, false);
-    c_.Font.Size = UpravFontSize(c_, 11);
-    h_ = c_.TextHeight(QStringLiteral("HkjiL"));
-    y_ = RoundHalfEven(0.025 * c_.PageHeight()) + h_;
-    Item(Line(cG, ProgramText(txDate) + DateTimeText(false, page_.Now)));
-
-    c_.Font.Family = kSerif;
-    c_.Font.Size = UpravFontSize(c_, 22);
-    c_.Font.Bold = true;
-    c_.Font.Italic = false;
-    c_.Font.Underline = true;
-    y_ += Gap(1.7);
-    TextPrint(c_, y_, ProgramText(txProtocolTitle), 50, 2);
-    y_ += c_.TextHeight(QStringLiteral("AXB"));
-
-    c_.Font.Family = kSans;
-    c_.Font.Size = UpravFontSize(c_, 11);
+    h_ = PrintHeading(c_, y_, {ProgramText(txDate) + DateTimeText(false, page_.Now), ProgramText(txProtocolTitle), 22, 0.025, 1.1});
 }
 
 void TProtocolWriter::Identification()

@@ -10,6 +10,7 @@
 #include "model/ModelTables.h"
 #include "monitoring/MonParForm.h"
 #include "monitoring/MonitorParams.h"
+#include "monitoring/MonitoringCycle.h"
 #include "platform/Controls.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
@@ -56,8 +57,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     NastTmr = new TTimer(this, 200, true);
     NastTmr->OnTimer = [this] { NastTmrTimer(); };
     StepRoutines[prIdentification] = [this] { ReadVyrCisloPom(); };
-    MonitorTimer = new TTimer(this, 2000, false);
-    MonPeriodTimer = new TTimer(this, 300000, false);
+    MonitoringCycle = new TMonitoringCycle(*RequestEngine, this);
     InitTransfer();
     InitRanges();
     InitFiles();

@@ -5,8 +5,6 @@
 
 #include "comm/RequestEngine.h"
 #include "comm/Transfer.h"
-#include "monitoring/MonitorLog.h"
-#include "monitoring/MonitorSeries.h"
 #include "monitoring/ColdJunction.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -28,6 +26,7 @@ class QCloseEvent;
 class QPrinter;
 struct TConnectionGroups;
 class TDiagnosticsRun;
+class TMonitoringCycle;
 
 // The five pages of the page control are forms of their own, kept beside the
 // subsystem that fills them; their controls are members of the main window
@@ -127,8 +126,6 @@ public:
     // ---- Timers of the main window ------------------------------------------
     TTimer* Timer5;         // scrolling of long unit names
     TTimer* NastTmr;        // deferred-request scheduler
-    TTimer* MonitorTimer;   // monitoring poll
-    TTimer* MonPeriodTimer; // monitoring record period
 
     QLabel* TestLabel;      // hidden; measures text widths
 
@@ -161,52 +158,29 @@ public:
     void KonecReadTempCJ();
 
     // ---- Monitoring records, log and graph series (monitoring/MainForm_monitoring.cpp)
-    // Adds the line to the record window (wiped when it holds more than 500
-    // lines) and, while the log is open, to the log; an empty line adds
+    // The cycle's record lines: the record window (wiped when it holds more
+    // than 500 lines) and, while it is open, the log; an empty line adds
     // nothing.
     void PrintMonMemo(const QString& line);
     void PrintMonMemo(const QStringList& lines);
     void MonClearBtnClick(QObject* sender);
     // Lines in the record window, 0 when it is empty.
     int MonMemoLineCount() const;
-    // At the start of monitoring: when MonitorParams asks for a log, opens it
-    // (MonitorLogFileName of its name; appended or rewritten) and, when it
-    // cannot be opened, says so once; monitoring goes on without it.
+    // The cycle's log, opened at its start and closed at its stop.
     void OpenMonitorLog();
-    // At the stop: closes the log (nothing when it is not open).
     void CloseMonitorLog();
-    TMonitorLog MonitorLogFile;
-    // The PV history of the run. Whoever changes it calls
-    // MonitorSeriesChanged, which tells the graph window.
-    TMonitorSeries MonitorSeries;
+    // Shows the cycle's series in the graph window.
     void MonitorSeriesChanged();
 
     // ---- Monitoring cycle (monitoring/MainForm_moncycle.cpp) -----------------
-    // Start: nothing while a request is open, monitoring runs or another
-    // operation runs. Stop (MonStopBtnClick above): from the operator
-    // (sender the button or menu) it waits up to 500 ms for a busy link and
-    // asks before it stops a running cycle; from the program (sender this,
-    // the endings of an operation) it stops at once.
+    // The cycle is MonitoringCycle's; these hand it the window's events.
+    // Stop (MonStopBtnClick above): from the operator (sender the button or
+    // menu), from the program (sender this, the endings of an operation).
     void MonStartBtnClick(QObject* sender);
     void Monitorovani();       // the step routine of operation 150
     void MonitorTimerTimer();  // poll tick: sends the prepared PV read
     void MonPeriodTimerTimer();
-    // What the running (or last) monitoring run keeps between its steps.
-    struct TMonitorRun {
-        uint8_t Address = 0;        // the watched transmitter
-        double LastPv = 0;          // the previous PV read, a failed one included
-        int32_t SerialNumber = 0;   // identified; 0 when none above 0
-        uint8_t UnitCode = 0;       // parameter 51
-        uint8_t Flags = 0;          // identified; bits 0-1 the display's decimal places
-        double DisplayScale = 0;    // parameter 55
-        double Span[4] = {};        // parameter 50: end Y, start Y, end X, start X
-        QString RecordLine;         // the record of this cycle
-        bool RecordDue = false;
-        bool PeriodElapsed = false; // the record period ticked
-        bool PeriodRecord = false;  // this cycle writes whatever the criteria say
-        bool PvReadPrepared = false; // the PV read waits for the poll tick
-        uint8_t SavedAddress = 0;   // the options dialog's address at start
-    } Monitor;
+    TMonitoringCycle* MonitoringCycle;
 
     // ---- Monitoring windows (monitoring/MainForm_monwindows.cpp) ------------
     // "View Graph" shows the graph window, not modal; "Parameters" the
@@ -434,9 +408,9 @@ private:
     void InitMonitoring();
     void InitMonitoringCycle();
     void SetMonitorLamp(bool on);
-    // The options dialog's address and the link's destination := the watched
-    // transmitter.
-    void SetMonitorWatchedAddress();
+    // The page, buttons and menu items of a running or stopped cycle.
+    void ShowMonitoringRunning(bool running);
+    void ShowMonMemoLine(const QString& line);
     void ShowTransferredValue(const TTransferStep& step);
     void EndTransfer(bool complete);
 

@@ -96,12 +96,12 @@ void TMainForm::ReInitSerialPort()
         options->DetectSerialPort();
     else
         options->PortConnectCmBx->setCurrentIndex(stored.Port);
-    options->BaudRateRG->SetItemIndex(stored.BaudRateIndex);
-    options->ParityRG->SetItemIndex(stored.ParityIndex);
-    options->SAEdt->setText(FormatC(" %d", stored.MasterAddress));
-    options->DAEdt->setText(FormatC(" %d", stored.SlaveAddress));
-    options->AdrEdtExit(options->SAEdt);
-    options->AdrEdtExit(options->DAEdt);
+    TLinkSettings& link = RequestEngine->Link;
+    link.BaudRate = TSettingsForm::BaudRateOf(stored.BaudRateIndex);
+    link.Parity = TSettingsForm::ParityOf(stored.ParityIndex);
+    link.PcAddress = uint8_t(stored.MasterAddress);
+    link.TransmitterAddress = uint8_t(stored.SlaveAddress);
+    options->ShowLinkSettings();
     SetTag(options->PortConnectCmBx, 0);
     options->PortConnectCmBxChange(options->PortConnectCmBx);
 }
@@ -114,12 +114,16 @@ void TMainForm::WriteSettings()
     // The writes wait for the flush, which replaces the file once with all of
     // them: the file never holds part of the settings.
     settings.SetDeferredWrites(true);
-    const TSettingsForm* options = SettingsForm;
+    // An address typed and not yet left counts, as it does when the dialog
+    // closes.
+    SettingsForm->TakeEditedAddresses();
+    const TLinkSettings& link = RequestEngine->Link;
     // With " Not Connected" the section keeps the port last connected, which
     // the next start takes again (or detects one when there is none).
-    if (options->PortConnectCmBx->currentIndex() > 0)
-        WriteSerialSettings(settings, options->PortConnectCmBx->currentIndex(), options->BaudRateRG->ItemIndex(),
-                            options->ParityRG->ItemIndex(), options->SAEdt->text(), options->DAEdt->text());
+    if (link.Port > 0)
+        WriteSerialSettings(settings, link.Port, TSettingsForm::BaudRateIndexOf(link.BaudRate),
+                            TSettingsForm::ParityIndexOf(link.Parity), FormatC(" %d", link.PcAddress),
+                            FormatC(" %d", link.TransmitterAddress));
     WriteMonitorSettings(settings, MonitorParams);
     WriteDirectories(settings, ConfigFileDir, LinFileDir);
     using namespace SettingsKeys;

@@ -70,9 +70,33 @@ int UpravFontSize(TPrintCanvas& canvas, int size)
 
 void RegisterPrintFontSubstitutes()
 {
-    QFont::insertSubstitutions(QStringLiteral("Arial CE"), {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Times New Roman CE"),
-                               {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
+    QFont::insertSubstitutions(PrintSans, {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitutions(PrintSerif, {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
+}
+
+int PrintHeading(TPrintCanvas& canvas, double& y, const TPrintHeading& heading)
+{
+    TPrintFont& font = canvas.Font;
+    font.Family = PrintSans;
+    font.Bold = true;
+    font.Italic = false;
+    font.Underline = false;
+    font.Size = UpravFontSize(canvas, 11);
+    const int lineHeight = canvas.TextHeight(QStringLiteral("HkjiL"));
+    y = RoundHalfEven(heading.TopMargin * canvas.PageHeight()) + lineHeight;
+    y += RoundHalfEven(heading.DateLines * lineHeight);
+    TextPrint(canvas, y, heading.DateLine, 90, 1);
+
+    font.Family = PrintSerif;
+    font.Size = UpravFontSize(canvas, heading.TitleSize);
+    font.Underline = true;
+    y += RoundHalfEven(1.7 * lineHeight);
+    TextPrint(canvas, y, heading.Title, 50, 2);
+    y += canvas.TextHeight(heading.Title);
+
+    font.Family = PrintSans;
+    font.Size = UpravFontSize(canvas, 11);
+    return lineHeight;
 }
 
 TPrinterCanvas::TPrinterCanvas(QPrinter& printer) : printer_(printer), painter_(new QPainter) {}

@@ -69,9 +69,31 @@ int UpravFontSize(TPrintCanvas& canvas, int size);
 // Round to the nearest integer, halves to even.
 int RoundHalfEven(double value);
 
-// The printouts' font names, "Arial CE" and "Times New Roman CE", stand for
-// faces of the same metrics where those fonts are missing.
+// The printouts' faces: a sans for the text, a serif for the titles.
+inline const QString PrintSans = QStringLiteral("Arial CE");
+inline const QString PrintSerif = QStringLiteral("Times New Roman CE");
+
+// The printouts' font names stand for faces of the same metrics where those
+// fonts are missing.
 void RegisterPrintFontSubstitutes();
+
+// The head of a printout. The date line stands in bold sans of 11 points,
+// right-aligned at 90 %, its top DateLines line heights below the first
+// line of the page (TopMargin of the page height down); the title follows
+// 1.7 line heights lower, centred, in underlined bold serif of TitleSize
+// points.
+struct TPrintHeading {
+    QString DateLine;
+    QString Title;
+    int TitleSize = 20;
+    double TopMargin = 0.02;
+    double DateLines = 0;
+};
+
+// Prints the head and leaves the canvas in sans of 11 points for the text
+// (each line sets its own style), with y below the title. Returns the
+// text's line height, that of the date line.
+int PrintHeading(TPrintCanvas& canvas, double& y, const TPrintHeading& heading);
 
 // A printer document drawn with QPainter.
 class TPrinterCanvas : public TPrintCanvas {

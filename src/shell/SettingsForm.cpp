@@ -13,11 +13,16 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 TSettingsForm* SettingsForm = nullptr;
 
 namespace {
 constexpr int PortCount = 16;
+// The rates of BaudRateRG's items.
+constexpr int kBaudRates[] = {600, 1200, 2400, 4800, 9600, 19200};
 
 // Holds the hourglass while waiting with messages handled.
 void BusyWait(int ms)
@@ -143,6 +148,7 @@ void TSettingsForm::PortConnectCmBxChange(QObject*)
         }
     }
     SetTag(PortConnectCmBx, PortConnectCmBx->currentIndex());
+    engine->Link.Port = PortConnectCmBx->currentIndex();
 }
 
 void TSettingsForm::DisconnectBtnClick(QObject*)
@@ -188,8 +194,23 @@ void TSettingsForm::AdrEdtExit(QLineEdit* edit)
 
 int TSettingsForm::BaudRateOf(int index)
 {
-    static constexpr int rates[] = {600, 1200, 2400, 4800, 9600, 19200};
-    return index >= 0 && index < 6 ? rates[index] : 2400;
+    return index >= 0 && index < 6 ? kBaudRates[index] : 2400;
+}
+
+int TSettingsForm::BaudRateIndexOf(int baudRate)
+{
+    const auto rate = std::find(std::begin(kBaudRates), std::end(kBaudRates), baudRate);
+    return rate != std::end(kBaudRates) ? int(rate - std::begin(kBaudRates)) : 2;
+}
+
+TLineParity TSettingsForm::ParityOf(int index)
+{
+    return index == 1 ? TLineParity::Odd : index == 2 ? TLineParity::Even : TLineParity::None;
+}
+
+int TSettingsForm::ParityIndexOf(TLineParity parity)
+{
+    return parity == TLineParity::Odd ? 1 : parity == TLineParity::Even ? 2 : 0;
 }
 
 void TSettingsForm::BaudRateRGClick(QObject*)
@@ -207,10 +228,35 @@ void TSettingsForm::StoreLinkSettings()
     TLinkSettings& link = MainForm->RequestEngine->Link;
     link.Port = PortConnectCmBx->currentIndex();
     link.BaudRate = BaudRateOf(BaudRateRG->ItemIndex());
-    const int parity = ParityRG->ItemIndex();
-    link.Parity = parity == 1 ? TLineParity::Odd : parity == 2 ? TLineParity::Even : TLineParity::None;
+    link.Parity = ParityOf(ParityRG->ItemIndex());
     link.PcAddress = uint8_t(Tag(SAEdt));
     link.TransmitterAddress = uint8_t(Tag(DAEdt));
+}
+
+void TSettingsForm::ShowLinkSettings()
+{
+    // A copy: each control that changes stores what every control holds.
+    const TLinkSettings link = MainForm->RequestEngine->Link;
+    BaudRateRG->SetItemIndex(BaudRateIndexOf(link.BaudRate));
+    ParityRG->SetItemIndex(ParityIndexOf(link.Parity));
+    for (const auto& [edit, address] : {std::pair{SAEdt, link.PcAddress}, std::pair{DAEdt, link.TransmitterAddress}}) {
+        edit->setText(QStringLiteral(" %1").arg(address));
+        SetTag(edit, address);
+    }
+    StoreLinkSettings();
+}
+
+void TSettingsForm::TakeEditedAddresses()
+{
+    AdrEdtExit(SAEdt);
+    AdrEdtExit(DAEdt);
+}
+
+void TSettingsForm::showEvent(QShowEvent* event)
+{
+    if (MainForm && MainForm->RequestEngine)
+        ShowLinkSettings();
+    QDialog::showEvent(event);
 }
 
 bool TSettingsForm::FormKeyPress(QObject*, int& key)
@@ -273,6 +319,7 @@ void TSettingsForm::DetectSerialPort()
     if (driver->Connected())
         driver->Disconnect();
     PortConnectCmBx->setCurrentIndex(taken ? taken : first);
+    engine->Link.Port = PortConnectCmBx->currentIndex();
 }
 
 void TSettingsForm::ShowPortStatus(const QString& text, const QString& device, const QString& hint)
@@ -289,6 +336,7 @@ void TSettingsForm::PortLost()
     ShowPortStatus(ProgramText(txPortDisconnected).arg(device), device);
     PortConnectCmBx->setCurrentIndex(0);
     SetTag(PortConnectCmBx, 0);
+    MainForm->RequestEngine->Link.Port = 0;
     AdvComParCBx->setEnabled(true);
     DisconnectBtn->hide();
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The options dialog: the serial port with its line settings, the PC and
-// transmitter addresses, and the interface language. The link's settings are the item indexes of
-// PortConnectCmBx, BaudRateRG and ParityRG and the Tags of SAEdt and DAEdt;
-// the dialog writes them into the request engine's TLinkSettings whenever
-// one changes and before it applies them to the port.
+// transmitter addresses, and the interface language. The link's settings are
+// the request engine's TLinkSettings: the dialog shows them when it opens
+// (ShowLinkSettings) and writes them there whenever one of its controls
+// changes and before it applies them to the port. PortConnectCmBx shows the
+// port the dialog connected (or " Not Connected"), and the link's port
+// follows it; the addresses' Tags hold what their edits show.
 
+#include "platform/SerialLine.h"
 #include "ui_SettingsForm.h"
 
 #include <QDialog>
@@ -39,11 +42,21 @@ public:
     // the next start (the installed one is kept in the list's Tag).
     void LanguageCmBoxChange(QObject* sender);
 
-    // Baud rate of a BaudRateRG index.
+    // Puts the link settings on the line settings and address controls.
+    void ShowLinkSettings();
+    // Takes what the address edits hold, as leaving them does.
+    void TakeEditedAddresses();
+
+    // Baud rate of a BaudRateRG index, and back (2 for a rate not listed).
     static int BaudRateOf(int index);
+    static int BaudRateIndexOf(int baudRate);
+    // Parity of a ParityRG index, and back.
+    static TLineParity ParityOf(int index);
+    static int ParityIndexOf(TLineParity parity);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr int kQ7731H10 = 1;  // no comparators, no relays
-constexpr int kQ7842H10 = 22; // two comparators, no relays
-constexpr int kFw160 = 1;
-constexpr int kFw170 = 2;
-
 class Capabilities : public EditorFixture {
 protected:
     // The Output page in a shown window, for the operator's clicks.

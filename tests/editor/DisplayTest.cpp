@@ -24,24 +24,7 @@ const char* const kCorrupt =
     "Transmitter configuration corrupt. Last writing probably not successful. Default configuration will be "
     "pre-set!";
 
-constexpr int kQ7842L21 = 29; // as L20, customer ranges allowed
-constexpr int kQ7842L40 = 32; // current output 0-20 mA
-constexpr int kFw195 = 18;
-
-class DisplayTest : public EditorFixture {
-protected:
-    // The default configuration of a type, as the program sets it.
-    static void UseDefault(int type, int firmware = kFw195, int rangeIndex = 0)
-    {
-        RVCVar.TypeIndex = uint8_t(type);
-        RVCVar.FirmwareIndex = uint8_t(firmware);
-        RVCVar.RangeIndex = uint8_t(rangeIndex);
-        SetDefaultConfig(type, rangeIndex, firmware);
-        NoConfiguration = 0;
-        // The model's capabilities come before its configuration is shown.
-        MainForm->ApplyModelCapabilities(type, firmware);
-    }
-};
+class DisplayTest : public EditorFixture {};
 
 TEST_F(DisplayTest, StartUpLeavesTheListsWithoutSelection)
 {
@@ -70,7 +53,7 @@ TEST_F(DisplayTest, DefaultConfigurationOfEachOutputRange)
     for (const TOutputCase& c : cases) {
         SCOPED_TRACE(c.type);
         MessageBoxScript boxes;
-        UseDefault(c.type);
+        UseDefault(c.type, kFw195);
         EXPECT_FALSE(F().ShowConfigOnForm());
         EXPECT_EQ(F().ROLEdt->text(), c.start);
         EXPECT_EQ(F().ROHEdt->text(), c.end);
@@ -116,7 +99,7 @@ TEST_F(DisplayTest, DefaultConfigurationOfEachOutputRange)
 TEST_F(DisplayTest, ShowsTheRecordsValuesWithoutMarkingAChange)
 {
     MessageBoxScript boxes;
-    UseDefault(kQ7842L20);
+    UseDefault(kQ7842L20, kFw195);
     TConfigRecord& r = ConfigRecord;
     r.Damping = -4.0;
     r.LeadRes1 = 40.03;
@@ -186,7 +169,7 @@ TEST_F(DisplayTest, FactoryRangeWithAForeignTableGetsItsFactoryTableBack)
 {
     MessageBoxScript boxes;
     boxes.Answer(mrOk);
-    UseDefault(kQ7842L20);
+    UseDefault(kQ7842L20, kFw195);
     ConfigRecord.LinCoef[0][3] += 1.0;
     EXPECT_FALSE(F().ShowConfigOnForm());
     ASSERT_EQ(boxes.Texts().size(), 1);
@@ -219,7 +202,7 @@ TEST_F(DisplayTest, CorruptRecordIsReplacedByTheDefaultConfiguration)
         SCOPED_TRACE(c.what);
         MessageBoxScript boxes;
         boxes.Answer(mrOk);
-        UseDefault(kQ7842L20);
+        UseDefault(kQ7842L20, kFw195);
         const TConfigRecord defaults = ConfigRecord;
         ConfigRecord.UserNote.SetText("mine");
         c.spoil(ConfigRecord);
@@ -241,7 +224,7 @@ TEST_F(DisplayTest, RecordThatStaysCorruptShowsTheBoxOnce)
     {
         MessageBoxScript boxes;
         boxes.Answer(mrOk);
-        UseDefault(kQ7842L20);
+        UseDefault(kQ7842L20, kFw195);
         ConfigRecord.BaudCode = 2;
         RVCVar.TypeIndex = 0;
         EXPECT_TRUE(F().ShowConfigOnForm());
@@ -252,7 +235,7 @@ TEST_F(DisplayTest, RecordThatStaysCorruptShowsTheBoxOnce)
     {
         MessageBoxScript boxes;
         boxes.Answer(mrOk);
-        UseDefault(kQ7842L20);
+        UseDefault(kQ7842L20, kFw195);
         TransmitterTypeTable[kQ7842L20].AllowedRanges.Remove(11);
         EXPECT_TRUE(F().ShowConfigOnForm());
         EXPECT_EQ(boxes.Texts(), QStringList{kCorrupt});
@@ -286,7 +269,7 @@ TEST_F(DisplayTest, CustomerRangesAndTheirDisplayScale)
     EXPECT_EQ(boxes.Texts(), QStringList{kCorrupt});
 
     // A customer-linearisation range takes any scale.
-    UseDefault(kQ7842L21);
+    UseDefault(kQ7842L21, kFw195);
     TakeRange(93);
     ConfigRecord.DisplayScale = 12345;
     EXPECT_FALSE(F().ShowConfigOnForm());
@@ -329,7 +312,7 @@ TEST_F(DisplayTest, RangeAndConnectionLists)
 
 TEST_F(DisplayTest, PushUndoKeepsTheTenNewestStates)
 {
-    UseDefault(kQ7842L20);
+    UseDefault(kQ7842L20, kFw195);
     PushUndo(ConfigRecord); // no range selected yet: ignored
     EXPECT_EQ(ConfigUndoCount, 0);
     EXPECT_FALSE(F().ZpetMnu->isEnabled());
@@ -430,7 +413,7 @@ TEST_F(DisplayTest, LongUnitNamesScroll)
 TEST_F(DisplayTest, FilterButtonsKeepTheFilterBit)
 {
     MessageBoxScript boxes;
-    UseDefault(kQ7842L20);
+    UseDefault(kQ7842L20, kFw195);
     ConfigRecord.InputFilter = 0x01;
     F().ShowConfigOnForm();
     F().TabSheet6->setEnabled(true);

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int kQ7731H10 = 1; // no comparators, no relays
-constexpr int kFw160 = 1;
-
 const char* const kNoConfiguration = "There has not been set any configuration of transmitter.";
 const char* const kNotDefault = "Attention! You want to change the communication parameters to other than default.\r\n"
                                 "Setting of wrong communication parameters may lose communication with the "

@@ -21,24 +21,15 @@ const char* const kDisableCustom =
     "You want to disable custom linearization now. It will be set default linearization and eventual custom "
     "linearization will be erased. Do you want to continue?";
 
-constexpr int kQ7842L21 = 29; // customer ranges allowed
-constexpr int kFw195 = 18;
-
 class RangeChangeTest : public EditorFixture {
 protected:
-    // The default configuration of a type on the pages, as a read leaves it.
-    static void ShowDefault(int type, int firmware = kFw195, int rangeIndex = 0)
+    // The default configuration of a type on the pages, as a read leaves
+    // it: the controls unlocked.
+    static void ShowUnlocked(int type, int firmware = kFw195, int rangeIndex = 0)
     {
-        RVCVar.TypeIndex = uint8_t(type);
-        RVCVar.FirmwareIndex = uint8_t(firmware);
-        RVCVar.RangeIndex = uint8_t(rangeIndex);
-        SetDefaultConfig(type, rangeIndex, firmware);
-        NoConfiguration = 0;
-        MainForm->ApplyModelCapabilities(type, firmware);
-        MainForm->EnableControls(true);
-        MessageBoxScript quiet;
-        ASSERT_FALSE(MainForm->ShowConfigOnForm());
-        UnsavedChanges = 0;
+        UseDefault(type, firmware, rangeIndex);
+        F().EnableControls(true);
+        ShowRecord();
     }
 
     // The operator picks the item whose text names `name` ("R95", "C1").
@@ -74,7 +65,7 @@ TEST_F(RangeChangeTest, ChosenRangeTakesItsDefaultsAndOneSnapshot)
     };
     for (const TRangeCase& c : cases) {
         SCOPED_TRACE(QString("%1 fw %2 loading %3").arg(c.range).arg(c.firmware).arg(c.loading).toStdString());
-        ShowDefault(kQ7842L20, c.firmware); // R11, three-wire connection
+        ShowUnlocked(kQ7842L20, c.firmware); // R11, three-wire connection
         MainForm->TemperCJEdt->setText(" 12.5");
         MainForm->EdtDisableCBx->setChecked(true);
         ConfigRecord.CjTemp = 12.5;
@@ -138,7 +129,7 @@ TEST_F(RangeChangeTest, ChosenRangeTakesItsDefaultsAndOneSnapshot)
 
 TEST_F(RangeChangeTest, OnlyTheOperatorsNewChoiceChangesTheRange)
 {
-    ShowDefault(kQ7842L20);
+    ShowUnlocked(kQ7842L20);
     const TConfigRecord shown = ConfigRecord;
     MessageBoxScript boxes;
 
@@ -183,7 +174,7 @@ TEST_F(RangeChangeTest, ChosenConnectionShowsItsEntryGroups)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(QString("%1 fw %2").arg(c.connection).arg(c.firmware).toStdString());
-        ShowDefault(kQ7842L20, c.firmware); // R11 on C3
+        ShowUnlocked(kQ7842L20, c.firmware); // R11 on C3
         const TConfigRecord before = ConfigRecord;
         MessageBoxScript boxes;
         Choose(MainForm->PripojeniCB, c.connection);
@@ -207,7 +198,7 @@ TEST_F(RangeChangeTest, ChosenConnectionShowsItsEntryGroups)
 TEST_F(RangeChangeTest, CustomerBoxSwitchesBetweenTheOperatorsAndTheFactoryTable)
 {
     // R72 with a table of the customer's own: the box is ticked.
-    ShowDefault(kQ7842L21, kFw195, InputRangeIndexByCode(72));
+    ShowUnlocked(kQ7842L21, kFw195, InputRangeIndexByCode(72));
     ConfigRecord.LinCoef[0][4] += 1.0;
     {
         MessageBoxScript quiet;

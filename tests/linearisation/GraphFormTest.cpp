@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int kQ7842L21 = 29; // customer ranges allowed
-constexpr int kFw195 = 18;
-
 const double kTypeKmV[] = {-1.889, -1.156, -0.392, 0.397, 1.203, 2.023, 2.851, 3.682, 4.509, 5.328, 6.138};
 
 class GraphFormTest : public EditorFixture {

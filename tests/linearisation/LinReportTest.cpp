@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int kQ7842L21 = 29; // customer ranges allowed
-constexpr int kFw195 = 18;
-
 class LinReportTest : public EditorFixture {
 protected:
     void SetUp() override

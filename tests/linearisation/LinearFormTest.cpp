@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int kQ7842L21 = 29; // customer ranges allowed
-constexpr int kFw195 = 18;
-
 const char* const kErase = "Changes were not saved. Parameters will be erased. Do you really want to close the window?";
 const char* const kSaveOffer = "Changes were not saved. Do you want to save parameters to file now?";
 const char* const kLinNotApproximated =

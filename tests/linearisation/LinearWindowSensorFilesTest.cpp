@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int kQ7842L21 = 29; // customer ranges allowed
-constexpr int kFw195 = 18;
-
 const char* const kFormatError = "Incorrect Format of the Value: Sensor-Specific Constants.";
 const char* const kSaveOffer = "Changes were not saved. Do you want to save parameters to file now?";
 const char* const kSaved = "Data was saved without any errors.";

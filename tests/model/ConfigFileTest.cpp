@@ -2,15 +2,14 @@
 #include "model/Definice.h"
 #include "platform/Cp1250.h"
 #include "platform/FileDialogs.h"
+#include "support/FileSizeLimit.h"
 #include "support/MessageBoxScript.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -294,31 +293,9 @@ TEST_F(ConfigFileTest, OverwriteIsAskedAndDecliningLeavesTheFile)
 TEST_F(ConfigFileTest, FailedSaveKeepsTheOldFile)
 {
     const QString path = Write("old.qdf", QByteArray(679, 'k'));
-    // Let no file grow beyond 100 bytes, so writing the record fails midway
-    // (this holds for root too, unlike file permissions). Only the soft limit
-    // is lowered, and both it and the signal's handling are put back when the
-    // test ends, however it ends: the rest of this process writes files too.
-    struct TFileSizeLimit {
-        rlimit saved{};
-        void (*savedHandler)(int) = SIG_DFL;
-        bool lowered = false;
-        bool Lower(rlim_t bytes)
-        {
-            if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
-                return false;
-            savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{bytes, saved.rlim_max};
-            lowered = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-            return lowered;
-        }
-        ~TFileSizeLimit()
-        {
-            if (lowered)
-                setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, savedHandler);
-        }
-    } sizeLimit;
-    ASSERT_TRUE(sizeLimit.Lower(100));
+    // Let no file grow beyond 100 bytes, so writing the record fails midway.
+    const TFileSizeLimit sizeLimit(100);
+    ASSERT_TRUE(sizeLimit.Active());
     MessageBoxScript boxes;
     boxes.Answer(mrYes);
     QString name = path;

@@ -10,6 +10,7 @@
 #include "shell/MainForm.h"
 #include "shell/Program.h"
 #include "support/MessageBoxScript.h"
+#include "support/ModelIndexes.h"
 #include "support/StartedProgram.h"
 
 #include <QFile>
@@ -31,11 +32,6 @@ const char* const kChangesNotSaved = "Changes were not saved. Continue?";
 const char* const kCorrupt =
     "Transmitter configuration corrupt. Last writing probably not successful. Default configuration will be "
     "pre-set!";
-
-constexpr int kQ7731H10 = 1; // current output 4-20 mA
-constexpr int kQ7842L20 = 28;
-constexpr int kFw183 = 10;
-constexpr int kFw195 = 18;
 
 constexpr uint32_t Codes(uint32_t upper, uint32_t lower) { return upper << 16 | lower; }
 

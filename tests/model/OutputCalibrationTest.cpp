@@ -2,6 +2,7 @@
 #include "model/ModelTables.h"
 #include "model/OutputCalibration.h"
 #include "support/MessageBoxScript.h"
+#include "support/ModelIndexes.h"
 
 #include <algorithm>
 #include <array>
@@ -13,17 +14,9 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Firmware indexes of the generations.
-constexpr int kFw160 = 1;
-constexpr int kFw174 = 6;
-constexpr int kFw180 = 7;
-constexpr int kFw183 = 10;
-constexpr int kFw190 = 13;
-constexpr int kFw195 = 18;
-
-constexpr int kTypeU01 = 1;  // Q7731H10, output 4 to 20 mA
-constexpr int kTypeU02 = 32; // Q7842L40, output 0 to 20 mA
-constexpr int kTypeU03 = 34; // Q7842L50, output 0 to 10 V
+constexpr int kTypeU01 = kQ7731H10; // output 4 to 20 mA
+constexpr int kTypeU02 = kQ7842L40; // output 0 to 20 mA
+constexpr int kTypeU03 = kQ7842L50; // output 0 to 10 V
 
 constexpr uint32_t Codes(uint32_t upper, uint32_t lower) { return upper << 16 | lower; }
 

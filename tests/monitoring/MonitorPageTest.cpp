@@ -1,4 +1,5 @@
 #include "model/Definice.h"
+#include "monitoring/MonitorLog.h"
 #include "monitoring/MonitorParams.h"
 #include "monitoring/MonitorRecords.h"
 #include "platform/Controls.h"
@@ -147,7 +148,7 @@ TEST_F(MonitorPageTest, ALogThatCannotBeOpenedIsReportedOnceAndTheLinesReachTheW
 TEST_F(MonitorPageTest, ADeclinedIdentificationOfTheWatchedTransmitterWritesItsLines)
 {
     MainForm->OpenMonitorLog();
-    SetTag(SettingsForm->DAEdt, 5);
+    MainForm->RequestEngine->Link.TransmitterAddress = 5;
     MonitorActive = 1;
     ProcessRecord.Process = prIdentification;
     ProcessRecord.PendingProcess = prMonitoring;

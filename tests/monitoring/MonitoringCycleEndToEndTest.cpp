@@ -7,6 +7,7 @@
 #include "model/ModelTables.h"
 #include "monitoring/MonGraphForm.h"
 #include "monitoring/MonitorParams.h"
+#include "monitoring/MonitoringCycle.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/Cp1250.h"
@@ -20,7 +21,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <cmath>
-#include <functional>
 
 // Readable failures.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -113,7 +113,8 @@ protected:
             const int sent = Count("r0");
             for (int i = 0; i < 20000 && Count("r0") == sent; ++i)
                 VirtualTime::Advance(10);
-            for (int i = 0; i < 20000 && !(ProcessRecord.State == 220 && MainForm->Monitor.PvReadPrepared); ++i)
+            const TMonitoringCycle& cycle = *MainForm->MonitoringCycle;
+            for (int i = 0; i < 20000 && !(ProcessRecord.State == 220 && cycle.Run().PvReadPrepared); ++i)
                 VirtualTime::Advance(10);
         }
     }
@@ -168,9 +169,9 @@ TEST_F(MonitoringCycle, WritesTheHeaderAndARecordEveryPollIntoTheWindowAndTheLog
                                       "261214 090511 21,29999924 OK 00 OK "}));
     // Each cycle reads the PV and then the status, a poll apart.
     EXPECT_EQ(requests.mid(8).join(' '), "r0 r215 r0 r215 r0 r215 r0 r215 r0 r215");
-    ASSERT_EQ(MainForm->MonitorSeries.Points().size(), 5);
-    EXPECT_DOUBLE_EQ(MainForm->MonitorSeries.Points()[0].y(), 21.5);
-    EXPECT_EQ(MainForm->MonitorSeries.UnitCode(), 32);
+    ASSERT_EQ(MainForm->MonitoringCycle->Series().Points().size(), 5);
+    EXPECT_DOUBLE_EQ(MainForm->MonitoringCycle->Series().Points()[0].y(), 21.5);
+    EXPECT_EQ(MainForm->MonitoringCycle->Series().UnitCode(), 32);
 
     // Stop asks; No goes on with the next tick.
     boxes.Answer(mrNo);
@@ -247,12 +248,12 @@ TEST_F(MonitoringCycle, ThePvItsRangeAndTheGraphAreInTheDisplayUnitOfTheWatchedT
         EXPECT_TRUE(Log().contains(EncodeCp1250(c.rangeLine)));
         ASSERT_EQ(Records().size(), 1);
         EXPECT_TRUE(Records()[0].endsWith(" " + c.pvText + " OK 00 OK ")) << Records()[0].toStdString();
-        ASSERT_EQ(MainForm->MonitorSeries.Points().size(), 1);
-        EXPECT_DOUBLE_EQ(MainForm->MonitorSeries.Points()[0].y(), c.shownPv);
+        ASSERT_EQ(MainForm->MonitoringCycle->Series().Points().size(), 1);
+        EXPECT_DOUBLE_EQ(MainForm->MonitoringCycle->Series().Points()[0].y(), c.shownPv);
         // The value axis spans 0.5 % of the PV range in the same unit.
         const double margin = (c.shownEndY - c.shownStartY) * 0.0025;
-        EXPECT_DOUBLE_EQ(MainForm->MonitorSeries.AxisMin(), c.shownPv - margin);
-        EXPECT_DOUBLE_EQ(MainForm->MonitorSeries.AxisMax(), c.shownPv + margin);
+        EXPECT_DOUBLE_EQ(MainForm->MonitoringCycle->Series().AxisMin(), c.shownPv - margin);
+        EXPECT_DOUBLE_EQ(MainForm->MonitoringCycle->Series().AxisMax(), c.shownPv + margin);
         boxes.Answer(mrYes);
         MainForm->MonStopBtn->click();
     }
@@ -273,7 +274,7 @@ TEST_F(MonitoringCycle, ASilentTransmitterGivesTimeoutRecordsAndThePortClosedRef
     ASSERT_EQ(records.size(), 3);
     EXPECT_TRUE(records[1].endsWith(" 0 ERROR:_Timeout 00 OK ")) << records[1].toStdString();
     EXPECT_TRUE(records[2].endsWith(" 21,5 OK 00 OK "));
-    EXPECT_EQ(MainForm->MonitorSeries.Points().size(), 2); // none for the timeout
+    EXPECT_EQ(MainForm->MonitoringCycle->Series().Points().size(), 2); // none for the timeout
 
     MainForm->RequestEngine->CommPortDriver->Disconnect();
     const int sent = int(requests.size());
@@ -305,7 +306,7 @@ TEST_F(MonitoringCycle, AFailedIdentificationWritesItsLinesAndStopsWithoutAsking
     EXPECT_EQ(MonitorActive, 0);
     EXPECT_EQ(ProcessRecord.Process, 0);
     EXPECT_TRUE(Unlocked());
-    EXPECT_FALSE(MainForm->MonitorTimer->Enabled());
+    EXPECT_FALSE(MainForm->MonitoringCycle->MonitorTimer->Enabled());
 }
 
 TEST_F(MonitoringCycle, AFailedReadOfThePreludeAsksAndYesRepeatsIt)
@@ -360,7 +361,7 @@ TEST_F(MonitoringCycle, WatchesATransmitterAtAnotherAddressAndGivesThePagesTheir
     EXPECT_EQ(Records().size(), 2);
     EXPECT_TRUE(Records()[0].endsWith(" -3,25 OK 00 OK "));
     EXPECT_EQ(addresses.count(5), addresses.size());
-    EXPECT_EQ(Tag(SettingsForm->DAEdt), 5);
+    EXPECT_EQ(MainForm->RequestEngine->Link.TransmitterAddress, 5);
     EXPECT_NE(MainForm->CapabilitiesShown, pagesModel); // the watched model's, while it runs
     boxes.Answer(mrYes);
     MainForm->MonStopBtn->click();
@@ -369,78 +370,6 @@ TEST_F(MonitoringCycle, WatchesATransmitterAtAnotherAddressAndGivesThePagesTheir
     EXPECT_EQ(MainForm->RequestEngine->Link.TransmitterAddress, 0);
     EXPECT_EQ(MainForm->CapabilitiesShown, pagesModel);
     EXPECT_EQ(RVCPomVar.TypeIndex, RVCVar.TypeIndex);
-}
-
-TEST_F(MonitoringCycle, WriteWhenWritesTheFirstRecordAndThoseItsTickedCriterionAsksFor)
-{
-    // Six cycles; the PV and faults of each are scripted by cycle number.
-    struct Case {
-        const char* name;
-        std::function<void(TMonitorParams&)> criterion;
-        std::function<void(TSimDevice&, int)> beforeCycle;   // cycle 1..6
-        QList<int> written;                                     // cycles whose record is written
-    };
-    const QList<double> pvs = {100, 105, 111, 111, 50, -50};
-    const QList<Case> cases = {
-        // Criteria not ticked are not applied: an error state, a timeout and
-        // changes of the PV write nothing by themselves.
-        {"none ticked",
-         [](TMonitorParams&) {},
-         [](TSimDevice& d, int cycle) {
-             d.Transmitter().SetErrorBits(cycle == 3 ? 0x05 : 0);
-             if (cycle == 4)
-                 d.AddFault(TSimFault::Silent(3).OnParam(215));
-         },
-         {1}},
-        {"PV change 10 %", [](TMonitorParams& p) { p.OnPvChange = true; }, {}, {1, 5, 6}},
-        {"transmitter error",
-         [](TMonitorParams& p) { p.OnTransmitterError = true; },
-         [](TSimDevice& d, int cycle) { d.Transmitter().SetErrorBits(cycle == 3 ? 0x05 : 0); },
-         {1, 3}},
-        {"communication error",
-         [](TMonitorParams& p) { p.OnCommError = true; },
-         [](TSimDevice& d, int cycle) {
-             if (cycle == 4)
-                 d.AddFault(TSimFault::Silent(3).OnParam(215));
-         },
-         {1, 4}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Start();
-        MonitorParams.WriteAll = false;
-        MonitorParams.OnPvChange = MonitorParams.OnTransmitterError = MonitorParams.OnCommError = false;
-        c.criterion(MonitorParams);
-        MessageBoxScript boxes;
-        StartMonitoring();
-        QList<int> written;
-        for (int cycle = 1; cycle <= 6; ++cycle) {
-            Sim().SetPv(pvs[cycle - 1]);
-            if (c.beforeCycle)
-                c.beforeCycle(*device, cycle);
-            const qsizetype before = Records().size();
-            RunCycles(1);
-            if (Records().size() > before)
-                written << cycle;
-        }
-        EXPECT_EQ(written, c.written);
-    }
-}
-
-TEST_F(MonitoringCycle, WithTimePeriodTheFirstCycleAfterEachPeriodWritesItsRecord)
-{
-    Start();
-    MonitorParams.WriteAll = false;
-    MonitorParams.OnPvChange = MonitorParams.OnTransmitterError = MonitorParams.OnCommError = false;
-    MonitorParams.OnPeriod = true;
-    MonitorParams.RecordPeriodMs = 20000;
-    MessageBoxScript boxes;
-    StartMonitoring();
-    VirtualTime::Advance(61000);
-    EXPECT_EQ(Count("r215"), 30);
-    EXPECT_EQ(Records(), QStringList({"261214 090502 21,5 OK 00 OK ", "261214 090522 21,5 OK 00 OK ",
-                                      "261214 090542 21,5 OK 00 OK "}))
-        << Records().join('\n').toStdString();
 }
 
 TEST_F(MonitoringCycle, TheLogIsAppendedToOrRewrittenAtEachStart)
@@ -653,7 +582,7 @@ TEST_F(MonitoringCycle, ViewGraphDuringARunDrawsEveryPointAsItComes)
     ASSERT_TRUE(MonGraphForm->isVisible());
     EXPECT_EQ(MonGraphForm->Monitor_XYLine->Count(), 3);
     RunCycles(1);
-    const TMonitorSeries& series = MainForm->MonitorSeries;
+    const TMonitorSeries& series = MainForm->MonitoringCycle->Series();
     ASSERT_EQ(MonGraphForm->Monitor_XYLine->Count(), 4);
     EXPECT_EQ(MonGraphForm->Monitor_XYLine->XValue(3), series.Points()[3].x());
     EXPECT_EQ(MonGraphForm->MonitorPlot->LeftAxis.Min(), series.AxisMin());

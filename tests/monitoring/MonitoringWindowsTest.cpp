@@ -3,6 +3,7 @@
 #include "monitoring/MonGraphForm.h"
 #include "monitoring/MonParForm.h"
 #include "monitoring/MonitorParams.h"
+#include "monitoring/MonitoringCycle.h"
 #include "platform/Controls.h"
 #include "platform/FileDialogs.h"
 #include "platform/NumberFormat.h"
@@ -250,7 +251,7 @@ TEST_F(MonitoringWindowsTest, PointSymbolsSetTheSeriesMarkers)
 
 TEST_F(MonitoringWindowsTest, ARightClickShowsTheClickedPixelsTimeAndValueWithTheUnit)
 {
-    TMonitorSeries& series = MainForm->MonitorSeries;
+    TMonitorSeries& series = MainForm->MonitoringCycle->Series();
     series.AddPoint(At(14, 0, 0), 20.0, 200, 0.0, 100.0, 32);
     series.AddPoint(At(14, 10, 0), 21.0, 200, 0.0, 100.0, 32);
     MainForm->MonitorSeriesChanged();
@@ -275,7 +276,7 @@ TEST_F(MonitoringWindowsTest, ARightClickShowsTheClickedPixelsTimeAndValueWithTh
 
 TEST_F(MonitoringWindowsTest, ASinglePointOfNoSpanDrawsAndMapsToFiniteValues)
 {
-    MainForm->MonitorSeries.AddPoint(At(8, 0, 0), 0.0, 200, 0.0, 0.0, 32);
+    MainForm->MonitoringCycle->Series().AddPoint(At(8, 0, 0), 0.0, 200, 0.0, 0.0, 32);
     MainForm->MonitorSeriesChanged();
     MonGraphForm->show();
     Tsp_XYPlot* plot = MonGraphForm->MonitorPlot;
@@ -292,8 +293,8 @@ TEST_F(MonitoringWindowsTest, ASinglePointOfNoSpanDrawsAndMapsToFiniteValues)
 
 TEST_F(MonitoringWindowsTest, ThePopUpCopiesTogglesEachGridAndClearsAfterItsQuestion)
 {
-    MainForm->MonitorSeries.AddPoint(At(10, 0, 0), 5.0, 200, 0.0, 10.0, 32);
-    MainForm->MonitorSeries.AddPoint(At(10, 0, 2), 6.0, 200, 0.0, 10.0, 32);
+    MainForm->MonitoringCycle->Series().AddPoint(At(10, 0, 0), 5.0, 200, 0.0, 10.0, 32);
+    MainForm->MonitoringCycle->Series().AddPoint(At(10, 0, 2), 6.0, 200, 0.0, 10.0, 32);
     MainForm->MonitorSeriesChanged();
     MonGraphForm->show();
     Tsp_XYPlot* plot = MonGraphForm->MonitorPlot;
@@ -313,7 +314,7 @@ TEST_F(MonitoringWindowsTest, ThePopUpCopiesTogglesEachGridAndClearsAfterItsQues
     EXPECT_EQ(MonGraphForm->Monitor_XYLine->Count(), 2);
     MonGraphForm->MGraphClearMnu->trigger();
     EXPECT_EQ(MonGraphForm->Monitor_XYLine->Count(), 0);
-    EXPECT_TRUE(MainForm->MonitorSeries.Points().isEmpty());
+    EXPECT_TRUE(MainForm->MonitoringCycle->Series().Points().isEmpty());
     EXPECT_EQ(boxes.Texts(), QStringList(2, "Do you really want to erase the graph?"));
 }
 

@@ -7,17 +7,12 @@
 #include "model/OutputCalibration.h"
 #include "platform/NumberFormat.h"
 #include "shell/ConfigProtocol.h"
+#include "support/ModelIndexes.h"
 #include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int kQ7731L20 = 5;  // no comparators, no relays
-constexpr int kQ7842L20 = 28; // two comparators, two relays that signal errors
-constexpr int kFw160 = 1;
-constexpr int kFw185 = 12;
-constexpr int kFw195 = 18;
 
 class ConfigProtocolTest : public ::testing::Test {
 protected:

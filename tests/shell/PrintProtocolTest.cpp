@@ -10,7 +10,9 @@
 #include "platform/PrintDialogs.h"
 #include "shell/MainForm.h"
 #include "shell/PodpisForm.h"
+#include "support/EditorFixture.h"
 #include "support/MessageBoxScript.h"
+#include "support/ModelIndexes.h"
 #include "support/StartedProgram.h"
 
 #include <QApplication>
@@ -23,11 +25,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int kQ7731L20 = 5;
-constexpr int kQ7842L20 = 28;
-constexpr int kFw185 = 12;
-constexpr int kFw195 = 18;
 
 const char* const kNoConfiguration = "There has not been set any configuration of transmitter.";
 const char* const kNoPrinter = "No printer is installed, cannot continue.";
@@ -77,17 +74,7 @@ protected:
                                 .arg(TransmitterType(type)->TypeCode.Text())
                                 .arg(FormatC("%.2f", FirmwareVersionNumber(firmware) / 100.0)));
         r.SerialNumber = 12345;
-        const TInputRangeRecord& pt100 = *InputRange(InputRangeIndexByCode(11));
-        r.RangeCode = 11;
-        r.ConnCode = 8;
-        r.Flags = pt100.Flags;
-        r.UnitCode = pt100.UnitCode;
-        r.DisplayScale = pt100.DisplayScale;
-        r.RangeLow = pt100.Defaults.RangeLow;
-        r.RangeHigh = pt100.Defaults.RangeHigh;
-        r.Comp1Level = pt100.Defaults.Comp1Level;
-        r.Comp2Level = pt100.Defaults.Comp2Level;
-        StdLinTableToConfig(11);
+        TakeRange(11, 8);
         r.CompFlags = 0x51;
         r.Damping = 4;
         r.LeadRes1 = 1.5;

@@ -14,11 +14,12 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
+#include <tuple>
 
 namespace {
 // Ports by device path for port detection: whether the port opens and how
@@ -248,6 +249,31 @@ TEST_F(SettingsFormTest, ExpertParametersAreWarnedAboutAndReachThePortWhenItConn
     EXPECT_EQ(form->ParityRG->ItemIndex(), 1);
     EXPECT_EQ(TSettingsForm::BaudRateOf(form->BaudRateRG->ItemIndex()), 2400);
     EXPECT_EQ(TSettingsForm::BaudRateOf(9), 2400);
+}
+
+TEST_F(SettingsFormTest, ShowsTheLinkSettingsWhenItOpensAndKeepsThem)
+{
+    // Written by someone else than the dialog (monitoring watches another
+    // address): the dialog shows what the link holds.
+    Choose(3);
+    const TLinkSettings link{3, 9600, TLineParity::Even, 5, 17};
+    MainForm->RequestEngine->Link = link;
+    form->show();
+    EXPECT_EQ(form->PortConnectCmBx->currentIndex(), 3);
+    EXPECT_EQ(form->BaudRateRG->ItemIndex(), 4);
+    EXPECT_EQ(form->ParityRG->ItemIndex(), 2);
+    EXPECT_EQ(form->SAEdt->text(), " 5");
+    EXPECT_EQ(Tag(form->SAEdt), 5);
+    EXPECT_EQ(form->DAEdt->text(), " 17");
+    EXPECT_EQ(Tag(form->DAEdt), 17);
+    const TLinkSettings& shown = MainForm->RequestEngine->Link;
+    EXPECT_EQ(std::tuple(shown.Port, shown.BaudRate, shown.Parity, shown.PcAddress, shown.TransmitterAddress),
+              std::tuple(link.Port, link.BaudRate, link.Parity, link.PcAddress, link.TransmitterAddress));
+    form->hide();
+
+    // The port list is the dialog's own: the link's port follows it.
+    Choose(0);
+    EXPECT_EQ(MainForm->RequestEngine->Link.Port, 0);
 }
 
 TEST_F(SettingsFormTest, AddressesAreNormalisedWhenTheirEditIsLeft)

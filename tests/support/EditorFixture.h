@@ -14,6 +14,7 @@
 #include "platform/NumberFormat.h"
 #include "shell/MainForm.h"
 #include "support/MessageBoxScript.h"
+#include "support/ModelIndexes.h"
 #include "support/OperatorTyping.h"
 #include "support/StartedProgram.h"
 
@@ -21,12 +22,22 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-constexpr int kQ7842L20 = 28; // two relays, two comparators, 4-20 mA
-constexpr int kQ7842L50 = 34; // voltage output 0-10 V
-constexpr int kFw180 = 7;
-constexpr int kFw185 = 12;
-constexpr int kFw190 = 13;
-constexpr int kFw191 = 14;
+// Another input range in ConfigRecord, with its defaults and factory table.
+inline void TakeRange(uint8_t code, uint8_t connection = 0)
+{
+    const TInputRangeRecord& range = *InputRange(InputRangeIndexByCode(code));
+    TConfigRecord& r = ConfigRecord;
+    r.RangeCode = code;
+    r.ConnCode = connection ? connection : range.DefaultConnection;
+    r.Flags = range.Flags;
+    r.DisplayScale = range.DisplayScale;
+    r.UnitCode = range.UnitCode;
+    r.RangeLow = range.Defaults.RangeLow;
+    r.RangeHigh = range.Defaults.RangeHigh;
+    r.Comp1Level = range.Defaults.Comp1Level;
+    r.Comp2Level = range.Defaults.Comp2Level;
+    StdLinTableToConfig(code);
+}
 
 class EditorFixture : public StartedProgram {
 protected:
@@ -43,16 +54,24 @@ protected:
 
     static TMainForm& F() { return *MainForm; }
 
+    // The default configuration of a model (on the input range of that row),
+    // as the program sets it; the model's capabilities come before its
+    // configuration is shown.
+    static void UseDefault(int type = kQ7842L20, int firmware = kFw190, int rangeIndex = 0)
+    {
+        RVCVar.TypeIndex = uint8_t(type);
+        RVCVar.FirmwareIndex = uint8_t(firmware);
+        RVCVar.RangeIndex = uint8_t(rangeIndex);
+        SetDefaultConfig(type, rangeIndex, firmware);
+        NoConfiguration = 0;
+        F().ApplyModelCapabilities(type, firmware);
+    }
+
     // The default configuration of a model on the pages, as after a read:
     // nothing marked, nothing to undo.
     static void ShowDefault(int type = kQ7842L20, int firmware = kFw190)
     {
-        RVCVar.TypeIndex = uint8_t(type);
-        RVCVar.FirmwareIndex = uint8_t(firmware);
-        RVCVar.RangeIndex = 0;
-        SetDefaultConfig(type, 0, firmware);
-        NoConfiguration = 0;
-        F().ApplyModelCapabilities(type, firmware);
+        UseDefault(type, firmware);
         ShowRecord();
     }
 
@@ -67,22 +86,5 @@ protected:
         F().TabSheet7->setEnabled(true);
         UnsavedChanges = 0;
         ConfigUndoCount = 0;
-    }
-
-    // Another input range with its defaults and factory table.
-    static void TakeRange(uint8_t code, uint8_t connection = 0)
-    {
-        const TInputRangeRecord& range = *InputRange(InputRangeIndexByCode(code));
-        TConfigRecord& r = ConfigRecord;
-        r.RangeCode = code;
-        r.ConnCode = connection ? connection : range.DefaultConnection;
-        r.Flags = range.Flags;
-        r.DisplayScale = range.DisplayScale;
-        r.UnitCode = range.UnitCode;
-        r.RangeLow = range.Defaults.RangeLow;
-        r.RangeHigh = range.Defaults.RangeHigh;
-        r.Comp1Level = range.Defaults.Comp1Level;
-        r.Comp2Level = range.Defaults.Comp2Level;
-        StdLinTableToConfig(code);
     }
 };
