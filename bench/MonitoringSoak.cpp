@@ -12,6 +12,7 @@
 #include "SimDevice.h"
 #include "SimLine.h"
 #include "model/Definice.h"
+#include "monitoring/MonitorParams.h"
 #include "monitoring/MonitoringCycle.h"
 #include "platform/Clock.h"
 #include "platform/CommPortDriver.h"

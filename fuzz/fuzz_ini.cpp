@@ -19,7 +19,7 @@
 
 #include "platform/Cp1250.h"
 #include "platform/IniFile.h"
-#include "shell/LanguageModule.h"
+#include "texts/LanguageModule.h"
 
 #include <QByteArray>
 #include <QFile>

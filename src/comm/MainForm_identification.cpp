@@ -10,7 +10,7 @@
 #include "model/OutputCalibration.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 namespace {
 
@@ -51,19 +51,6 @@ bool AskYesNo(TMsgKind kind, const QString& text)
 }
 
 constexpr uint8_t WriteMark = 0x20; // flags bit 5: a write was not finished
-
-constexpr int txTypeNotSupported = 65028;
-constexpr int txFirmwareNotSupported = 65029;
-constexpr int txRangeNotSupported = 65030;
-constexpr int txTryLater = 65204; // the linearisation files' text, the same words
-constexpr int txCorruptPresetDefault = 65031;
-constexpr int txReadAgain = 65032;
-constexpr int txReadingConfig = 65033;
-constexpr int txOtherType = 65034;
-constexpr int txEarlierFirmware = 65035;
-constexpr int txFixedRange = 65036;
-constexpr int txOtherTransmitter = 65037;
-constexpr int txWritingConfig = 65038;
 
 QString TryLater()
 {

@@ -6,12 +6,12 @@
 #include "comm/Frames.h"
 #include "model/Definice.h"
 #include "monitoring/MonitorRecords.h"
+#include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/PrubehForm.h"
-#include "shell/Retezce.h"
-#include "platform/Controls.h"
 #include "shell/SettingsForm.h"
+#include "texts/Retezce.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -20,12 +20,6 @@ namespace {
 // A larger difference between the tick count and a due time is taken as a
 // jump of the counter, not as a wait.
 constexpr qint64 TickJumpMs = 6000000;
-
-constexpr int txWriteErrorRepeat = 65039;
-constexpr int txReadErrorRepeat = 65040;
-constexpr int txBadParametersRepeat = 65041;
-constexpr int txNoPortConnect = 65042;
-constexpr int txWriteUnfinished = 65043;
 } // namespace
 
 void TMainForm::VyberProces()

@@ -13,7 +13,7 @@
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/PrubehForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 void TMainForm::InitTransfer()
 {
@@ -29,7 +29,7 @@ void TMainForm::PrevodnikLoadBtnClick(QObject*)
 {
     Zalozka->ShowPage(TabSheet6);
     if (!NoConfiguration && UnsavedChanges &&
-        ShowMessageBox(TMsgKind::Confirmation, ProgramText(64962), mbYes | mbNo) != mrYes)
+        ShowMessageBox(TMsgKind::Confirmation, ProgramText(txChangesNotSaved), mbYes | mbNo) != mrYes)
         return;
     ConfigBackup = ConfigRecord;
     EnableControls(false);
@@ -42,7 +42,7 @@ void TMainForm::PrevodnikSaveBtnClick(QObject*)
 {
     Zalozka->ShowPage(TabSheet6);
     if (ZaklRozsahCB->currentIndex() < 0) {
-        ShowMessageBox(TMsgKind::Plain, ProgramText(64965), mbOK);
+        ShowMessageBox(TMsgKind::Plain, ProgramText(txNoConfiguration), mbOK);
         return;
     }
     ConfigLoading = 1;
@@ -153,7 +153,7 @@ void TMainForm::EndTransfer(bool complete)
         replaced = ShowConfigOnForm();
         ConfigLoading = 0;
     } else if (complete) {
-        ShowMessageBox(TMsgKind::Information, ProgramText(65044), mbOK);
+        ShowMessageBox(TMsgKind::Information, ProgramText(txWrittenWithoutErrors), mbOK);
     }
     ProcessRecord.Process = 0;
     ProcessRecord.State = 0;

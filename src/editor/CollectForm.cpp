@@ -3,7 +3,6 @@
 // the operator never left is caught here), in a fixed order, and the first
 // failure ends the collection.
 
-#include "editor/EditorTexts.h"
 #include "editor/EntryChecks.h"
 #include "editor/EntryFilter.h"
 #include "editor/MemberCheck.h"
@@ -14,7 +13,8 @@
 #include "model/ModelTables.h"
 #include "model/OutputCalibration.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
+#include "texts/TextIds.h"
 
 int CollectConfigFromForm()
 {

@@ -2,7 +2,6 @@
 // part of the record rebuilt from the comparator controls.
 
 #include "editor/ComparatorControls.h"
-#include "editor/EditorTexts.h"
 #include "editor/EntryChecks.h"
 #include "editor/EntryFilter.h"
 #include "editor/MemberCheck.h"
@@ -13,7 +12,8 @@
 #include "model/ModelTables.h"
 #include "platform/Controls.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
+#include "texts/TextIds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,6 @@
 // The entry checks of the Input page, the two standard entry-error boxes and
 // the algorithm every member check follows.
 
-#include "editor/EditorTexts.h"
 #include "editor/EntryChecks.h"
 #include "editor/EntryFilter.h"
 #include "editor/MainForm_undo.h"
@@ -16,7 +15,8 @@
 #include "platform/NumberFormat.h"
 #include "shell/AdresaForm.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
+#include "texts/TextIds.h"
 
 #include <QApplication>
 #include <algorithm>

@@ -14,16 +14,13 @@
 #include "platform/Controls.h"
 #include "platform/NumberFormat.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QPixmap>
 #include <array>
 #include <cmath>
 
 namespace {
-
-constexpr int txPictureNotAvailable = 65017;
-constexpr int txFirstErrorSignal = 65018; // the lines of bits 0..6 follow in order
 
 // The caption colours of a comparator group: available, not available.
 const QColor kNavy(0x00, 0x00, 0x80);

@@ -22,17 +22,14 @@
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
 #include "shell/Transl.h"
+#include "texts/Retezce.h"
 
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
 
 namespace {
-
-constexpr int txCorrupt = 65049;
-constexpr int txLinTableWarning = 65050;
 
 // The serial number, zero-padded to eight digits ("%.*d").
 QString SerialNumberText(int32_t serialNumber)

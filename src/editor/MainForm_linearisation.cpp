@@ -6,13 +6,13 @@
 #include "editor/MainForm_undo.h"
 #include "editor/ProgramChange.h"
 #include "linearisation/LinearForm.h"
-#include "linearisation/LinearTexts.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
+#include "texts/TextIds.h"
 
 void TMainForm::InitLinearisation()
 {

@@ -15,14 +15,9 @@
 #include "platform/MessageBox.h"
 #include "shell/AdresaForm.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 namespace {
-
-constexpr int txNoConfiguration = 64965;
-constexpr int txPresetDefault = 65014;
-constexpr int txCommParamsNotDefault = 65015;
-constexpr int txCommParamsAfterPowerUp = 65016;
 
 // The transmitter's communication bytes as it leaves the factory: address 0,
 // odd parity, 2400 Bd.

@@ -14,14 +14,11 @@
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr int txInputRangeChanged = 64960;
-constexpr int txDisableCustomLinearisation = 64961;
 
 // A filled list starts without a selection, like a list the operator has not
 // chosen from yet.

@@ -3,7 +3,6 @@
 // Entries are shown and typed in the output range's display unit (mA or V)
 // and held in A or V.
 
-#include "editor/EditorTexts.h"
 #include "editor/EntryChecks.h"
 #include "editor/EntryFilter.h"
 #include "editor/MemberCheck.h"
@@ -14,7 +13,8 @@
 #include "model/OutputCalibration.h"
 #include "platform/NumberFormat.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
+#include "texts/TextIds.h"
 
 #include <utility>
 

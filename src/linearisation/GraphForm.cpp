@@ -12,7 +12,7 @@
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/XYPlot.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QCursor>
 #include <QKeyEvent>

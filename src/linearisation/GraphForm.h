@@ -15,17 +15,6 @@
 
 class Tsp_XYLine;
 
-// Program texts of the window.
-enum TGraphText : int {
-    txErrorGraphCaption = 64916,  // "Approximation Error Graph"
-    txApproxGraphCaption = 64917, // "Approximation Graph"
-    txXAxis = 64918,
-    txYAxis = 64919,
-    txMinimumErrorAt = 64920,
-    txMaximumErrorAt = 64921,
-    txErrorLabelHint = 65128,
-};
-
 class TGraphForm : public QDialog, public Ui::TGraphForm {
     Q_OBJECT
 public:

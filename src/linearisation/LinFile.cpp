@@ -2,7 +2,7 @@
 
 #include "model/ModelTables.h"
 #include "platform/IniFile.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -120,7 +120,7 @@ TLinReadResult TLinReader::Read(uint8_t rangeIndex, const QStringList& unitItems
     if (version != kVersion) {
         failed = true;
         if (version.startsWith(QStringLiteral("Lin-")))
-            result_.Message = ProgramText(txLinUnknownFormat) + ProgramText(txLinTryLater);
+            result_.Message = ProgramText(txLinUnknownFormat) + ProgramText(txTryLater);
     }
     Step();
 
@@ -243,7 +243,7 @@ TLinReadResult ReadLinFileNamed(const QString& fileName, const TLinPom& current,
 {
     if (!QFileInfo::exists(fileName)) {
         TLinReadResult result;
-        result.Message = ProgramText(txLinNotFound).arg(fileName);
+        result.Message = ProgramText(txNotFound).arg(fileName);
         return result;
     }
     const TIniFile ini(fileName, TIniEncoding::Windows1250, TIniLineEnd::CrLf);

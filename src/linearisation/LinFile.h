@@ -32,16 +32,6 @@
 
 class TIniFile;
 
-// Program texts of the linearisation files.
-constexpr int txLinWrongFormat = 65202;   // "Data was not loaded - wrong file format."
-constexpr int txLinUnknownFormat = 65203; // "Data was not loaded - unknown file format."
-constexpr int txLinTryLater = 65204;      // "Try later version or contact your supplier."
-constexpr int txLinOtherRange = 65205;    // "... for another input range "
-constexpr int txLinSectionError = 65206;  // "\r\n Error in the Section: [%1]."
-constexpr int txLinNotFound = 65207;      // "Configuration was not loaded, file: '%1' not found."
-constexpr int txLinCannotRead = 65208;    // "Data was not loaded, cannot open file: '%1'."
-constexpr int txLinCannotSave = 65209;    // "Data were not saved, cannot open file: '%1'."
-
 // The items of the cold-junction unit list, by CjXUnit: "  degC", "  Ohm".
 // CJC_Units holds the selected one, trimmed.
 QStringList CjUnitItems();

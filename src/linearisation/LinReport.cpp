@@ -6,25 +6,9 @@
 #include "model/ModelTables.h"
 #include "platform/NumberFormat.h"
 #include "shell/Printing.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 namespace {
-
-enum : int {
-    txInputRange = 64890,
-    txDate = 64897,
-    txReportTitle = 64922,
-    txLinearTable = 64923,
-    txStartX = 64924,
-    txEndX = 64925,
-    txStartY = 64926,
-    txEndY = 64927,
-    txDisplayConfiguration = 64928,
-    txPointsForApproximation = 64929,
-    txNoPoints = 64930,
-    txColdJunction = 64931,
-    txUnitOfX = 64932,
-};
 
 QString G8(double value)
 {
@@ -122,7 +106,7 @@ void TReportWriter::Print()
     if (!LinPom.CjOffered)
         return;
     Gap();
-    Line(ProgramText(txColdJunction), {}, {});
+    Line(ProgramText(txCjCompensation), {}, {});
     Line({}, ProgramText(txUnitOfX), page_.CjXUnit);
     Line({}, ProgramText(txPointsForApproximation), {});
     PointList(PoleKPoln.Count, CjPointCapacity, PoleKPoln.X, PoleKPoln.Y, LinPom.CjXUnit == 0);

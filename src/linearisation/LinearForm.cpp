@@ -5,7 +5,6 @@
 #include "editor/ProgramChange.h"
 #include "linearisation/GraphForm.h"
 #include "linearisation/LinReport.h"
-#include "linearisation/LinearTexts.h"
 #include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
@@ -19,7 +18,8 @@
 #include "platform/XYPlot.h"
 #include "shell/MainForm.h"
 #include "shell/Printing.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
+#include "texts/TextIds.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -629,8 +629,6 @@ void TLinearForm::PrnSetMnuClick()
 
 void TLinearForm::PrnLnTMnuClick()
 {
-    constexpr int txNoPrinter = 64900;
-    constexpr int txReportNotPrinted = 64933;
     // The report prints the points the grids show, not an older table.
     if (ParseEditedGrids())
         return;

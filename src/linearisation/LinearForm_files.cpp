@@ -3,7 +3,6 @@
 
 #include "linearisation/LinFile.h"
 #include "linearisation/LinearForm.h"
-#include "linearisation/LinearTexts.h"
 #include "model/ConfigFile.h"
 #include "model/Definice.h"
 #include "platform/Controls.h"
@@ -11,7 +10,8 @@
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/PrubehForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
+#include "texts/TextIds.h"
 
 #include <QFileInfo>
 #include <QProgressBar>
@@ -114,7 +114,7 @@ bool TLinearForm::Lin2File(QString& name)
     // The old file is replaced only once the new one is complete, so a
     // failed save leaves it as it was.
     if (QFileInfo::exists(name) &&
-        ShowMessageBox(TMsgKind::Confirmation, ProgramText(txLinOverwrite).arg(name), mbYes | mbNo) != mrYes) {
+        ShowMessageBox(TMsgKind::Confirmation, ProgramText(txOverwrite).arg(name), mbYes | mbNo) != mrYes) {
         name = ProgramText(txLinSaveCancelled);
         return true;
     }

@@ -9,7 +9,7 @@
 #include "model/Definice.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <optional>
 

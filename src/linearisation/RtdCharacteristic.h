@@ -26,10 +26,6 @@ constexpr double IecRtdC = -4.183e-12;  // 1/degC^4
 constexpr double RtdT1Low = -200.0;
 constexpr double RtdT1High = 850.0;
 
-// Program texts of the sensor-specific page.
-constexpr int txRtdAboveLimit = 65200;   // "Attention! Value %1 is bigger than ... %2."
-constexpr int txRtdConstantsField = 65201; // "Sensor-Specific Constants"
-
 struct TRtdConstants {
     double A = IecRtdA;
     double B = IecRtdB;

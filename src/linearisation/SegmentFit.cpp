@@ -6,7 +6,7 @@
 #include "model/LinTabulky.h"
 #include "model/ModelTables.h"
 #include "platform/NumberFormat.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <algorithm>
 #include <cmath>

@@ -25,11 +25,6 @@
 constexpr int SegmentCount = 8;
 constexpr int SegmentPointCapacity = 64;
 
-// Program texts of the fit.
-constexpr int txMinimumError = 64986;     // "Minimum:"
-constexpr int txMaximumError = 64987;     // "Maximum:"
-constexpr int txLinTableNotResolved = 64988; // the refusal the caller shows
-
 enum TSegmentPointKind : int32_t {
     spInside = 0,          // table row within the segment's bounds
     spMargin = 1,          // table row outside the bounds, within 5 % of the width

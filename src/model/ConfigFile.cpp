@@ -3,7 +3,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,13 +50,6 @@ const std::vector<TOldPlace> kLayout600 = {
     {F::SerialNumber, 452}, {F::ChangeDate, 456}, {F::Manufacturer, 464}, {F::IdentText, 497},
     {F::ManufDate, 530}, {F::UserNote, 563}, {F::WorkingTime, 596},
 };
-
-constexpr int txDamaged = 65045;
-constexpr int txNotFound = 65207; // the same words as the linearisation files'
-constexpr int txLoadCancelled = 65046;
-constexpr int txSaveCancelled = 65047;
-constexpr int txOverwrite = 64943;
-constexpr int txCannotSave = 65048;
 
 QString Damaged(const QString& name)
 {

@@ -1,4 +1,5 @@
 #include "model/Definice.h"
+#include "monitoring/MonitorParams.h"
 
 TConfigRecord ConfigRecord;
 TConfigRecord ConfigBackup;
@@ -27,7 +28,6 @@ uint8_t HeldAnswer = 0;
 TTmrReqRec TmrReqRec;
 
 uint8_t MonitorActive = 0;
-TMonitorParams MonitorParams;
 
 TLinPom LinPom;
 TPoleLnTb PoleLnTb;

@@ -4,7 +4,6 @@
 
 #include "model/ConfigRecord.h"
 #include "model/ModelRecords.h"
-#include "monitoring/MonitorParams.h"
 #include "platform/IniFile.h"
 
 #include <QString>
@@ -144,9 +143,7 @@ extern TTmrReqRec TmrReqRec;
 
 // ---- Monitoring ------------------------------------------------------------
 extern uint8_t MonitorActive;
-// What the parameters dialog and the settings file set: the built-in ones
-// (DefaultMonitorParams) from stage 1, the settings file's from stage 3 on.
-extern TMonitorParams MonitorParams;
+// MonitorParams, the monitoring parameters: monitoring/MonitorParams.h.
 
 // ---- Linearisation ---------------------------------------------------------
 struct TLinPom {

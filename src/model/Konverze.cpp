@@ -1,6 +1,6 @@
 #include "model/Konverze.h"
 #include "model/Definice.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QDate>
 #include <QTime>
@@ -29,11 +29,10 @@ struct TPluralWords {
         return ProgramText(count == 1 ? forms[0] : count <= 4 ? forms[1] : forms[2]);
     }
 };
-const TPluralWords kYears = {{65058, 65059, 65059}};
-const TPluralWords kDays = {{65094, 65095, 65096}};
-const TPluralWords kHours = {{65097, 65098, 65099}};
-const TPluralWords kMinutes = {{65100, 65101, 65102}};
-constexpr int txSeconds = 65103;
+const TPluralWords kYears = {{txYear, txYears, txYears}};
+const TPluralWords kDays = {{txDay, txDaysFew, txDaysMany}};
+const TPluralWords kHours = {{txHour, txHoursFew, txHoursMany}};
+const TPluralWords kMinutes = {{txMinute, txMinutesFew, txMinutesMany}};
 
 } // namespace
 

@@ -10,17 +10,7 @@
 #include "model/Definice.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
-
-namespace {
-
-constexpr int txChangesNotSaved = 64962;
-constexpr int txDamagedOrWrongType = 64963;
-constexpr int txReadWithoutErrors = 64964;
-constexpr int txNoConfiguration = 64965;
-constexpr int txSavedWithoutErrors = 64966;
-
-} // namespace
+#include "texts/Retezce.h"
 
 void TMainForm::InitFiles()
 {

@@ -1,12 +1,9 @@
 #include "model/ModelTables.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 namespace {
-
-// The unit name of slot 0 and of a code without a slot.
-constexpr int txNone = 65194;
 
 // The consistency messages are fixed and never translated.
 void ShowCountMismatch(const char* constantName)
@@ -34,53 +31,53 @@ struct TConnectionRow {
 };
 
 const TConnectionRow kConnections[] = {
-    {1, 65104, true, false, false},
-    {2, 65105, false, false, false},
-    {3, 65106, false, false, false},
-    {4, 65107, false, false, false},
-    {5, 65108, false, false, false},
-    {6, 65109, false, false, true},
-    {7, 65110, false, false, false},
-    {8, 65111, false, true, false},
+    {1, txConnectionC1, true, false, false},
+    {2, txConnectionC2, false, false, false},
+    {3, txConnectionC3, false, false, false},
+    {4, txConnectionC4, false, false, false},
+    {5, txConnectionC5, false, false, false},
+    {6, txConnectionC6, false, false, true},
+    {7, txConnectionC7, false, false, false},
+    {8, txConnectionC8, false, true, false},
 };
 
 const TInputRangeRow kInputRanges[] = {
-    {1, 65112, 37, 0x11, 10.0, 0.0, 400.0, 4.0, 3, C(1)|C(2)|C(3), false, 0, false},
-    {2, 65113, 37, 0x00, 1.0, 0.0, 4000.0, 4.0, 3, C(1)|C(2)|C(3), false, 0, false},
-    {3, 65114, 57, 0x11, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), false, 0, false},
-    {4, 65115, 57, 0x01, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), false, 0, false},
-    {5, 65116, 36, 0x02, 1e5, -0.015, 0.06, 0.5, 6, C(6), false, 0, false},
-    {6, 65117, 37, 0x11, 10.0, -200.0, 200.0, 4.0, 8, C(8), false, 0, false},
-    {7, 65118, 37, 0x00, 1.0, -200.0, 2000.0, 4.0, 8, C(8), false, 0, false},
-    {11, 65119, 32, 0x51, 10.0, -200.0, 850.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
-    {12, 65210, 32, 0x41, 10.0, -200.0, 850.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
-    {13, 65211, 32, 0x41, 10.0, -200.0, 850.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
-    {14, 65212, 32, 0x51, 10.0, -60.0, 250.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
-    {15, 65213, 32, 0x41, 10.0, -60.0, 250.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
-    {51, 65214, 32, 0x40, 1.0, -200.0, 1000.0, 4.0, 7, C(6)|C(7), false, 0, false},
-    {52, 65215, 32, 0x40, 1.0, -200.0, 1300.0, 4.0, 7, C(6)|C(7), false, 0, false},
-    {53, 65216, 32, 0x40, 1.0, -200.0, 1300.0, 4.0, 7, C(6)|C(7), false, 0, false},
-    {54, 65217, 32, 0x40, 1.0, -50.0, 1700.0, 4.0, 7, C(6)|C(7), false, 0, false},
-    {55, 65218, 32, 0x40, 1.0, -50.0, 1700.0, 4.0, 7, C(6)|C(7), false, 0, false},
-    {56, 65219, 32, 0x41, 10.0, -250.0, 400.0, 4.0, 7, C(6)|C(7), false, 0, false},
-    {57, 65220, 32, 0x40, 1.0, 0.0, 1800.0, 4.0, 7, C(6)|C(7), false, 0, false},
-    {58, 65221, 32, 0x41, 10.0, -200.0, 800.0, 4.0, 7, C(6)|C(7), false, 0, false},
-    {59, 65222, 32, 0x41, 10.0, -200.0, 900.0, 4.0, 7, C(6)|C(7), false, 0, false},
-    {71, 65223, 249, 0x42, 1e8, -15.0, 60.0, 0.5, 6, C(6), true, 249, true},
-    {72, 65224, 249, 0x41, 1e7, -150.0, 600.0, 0.5, 6, C(6), true, 249, true},
-    {73, 65225, 249, 0x40, 1e6, -1500.0, 6000.0, 0.5, 6, C(6), true, 249, true},
-    {74, 65226, 39, 0x42, 1e5, -6.0, 24.0, 0.5, 6, C(6), true, 39, true},
-    {75, 65227, 39, 0x42, 1e5, -15.0, 60.0, 0.5, 6, C(6), true, 39, true},
-    {81, 65228, 36, 0x40, 1000.0, -250.0, 1000.0, 0.5, 6, C(6), true, 36, true},
-    {82, 65229, 58, 0x42, 100.0, -2.5, 10.0, 0.5, 6, C(6), true, 58, true},
-    {85, 65183, 57, 0x41, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), true, 57, true},
-    {91, 65184, 0, 0x51, 10.0, 0.0, 400.0, 4.0, 3, C(1)|C(2)|C(3), true, 37, false},
-    {92, 65185, 0, 0x40, 1.0, 0.0, 4000.0, 4.0, 3, C(1)|C(2)|C(3), true, 37, false},
-    {93, 65186, 0, 0x51, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), true, 57, false},
-    {94, 65187, 0, 0x41, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), true, 57, false},
-    {95, 65188, 0, 0x42, 1e5, -15.0, 60.0, 0.5, 6, C(6)|C(7), true, 36, false},
-    {96, 65189, 0, 0x51, 10.0, -200.0, 200.0, 4.0, 8, C(8), true, 37, false},
-    {97, 65190, 0, 0x40, 1.0, -200.0, 2000.0, 4.0, 8, C(8), true, 37, false},
+    {1, txRangeR01, 37, 0x11, 10.0, 0.0, 400.0, 4.0, 3, C(1)|C(2)|C(3), false, 0, false},
+    {2, txRangeR02, 37, 0x00, 1.0, 0.0, 4000.0, 4.0, 3, C(1)|C(2)|C(3), false, 0, false},
+    {3, txRangeR03, 57, 0x11, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), false, 0, false},
+    {4, txRangeR04, 57, 0x01, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), false, 0, false},
+    {5, txRangeR05, 36, 0x02, 1e5, -0.015, 0.06, 0.5, 6, C(6), false, 0, false},
+    {6, txRangeR06, 37, 0x11, 10.0, -200.0, 200.0, 4.0, 8, C(8), false, 0, false},
+    {7, txRangeR07, 37, 0x00, 1.0, -200.0, 2000.0, 4.0, 8, C(8), false, 0, false},
+    {11, txRangeR11, 32, 0x51, 10.0, -200.0, 850.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
+    {12, txRangeR12, 32, 0x41, 10.0, -200.0, 850.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
+    {13, txRangeR13, 32, 0x41, 10.0, -200.0, 850.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
+    {14, txRangeR14, 32, 0x51, 10.0, -60.0, 250.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
+    {15, txRangeR15, 32, 0x41, 10.0, -60.0, 250.0, 4.0, 3, C(1)|C(2)|C(3)|C(8), false, 0, false},
+    {51, txRangeR51, 32, 0x40, 1.0, -200.0, 1000.0, 4.0, 7, C(6)|C(7), false, 0, false},
+    {52, txRangeR52, 32, 0x40, 1.0, -200.0, 1300.0, 4.0, 7, C(6)|C(7), false, 0, false},
+    {53, txRangeR53, 32, 0x40, 1.0, -200.0, 1300.0, 4.0, 7, C(6)|C(7), false, 0, false},
+    {54, txRangeR54, 32, 0x40, 1.0, -50.0, 1700.0, 4.0, 7, C(6)|C(7), false, 0, false},
+    {55, txRangeR55, 32, 0x40, 1.0, -50.0, 1700.0, 4.0, 7, C(6)|C(7), false, 0, false},
+    {56, txRangeR56, 32, 0x41, 10.0, -250.0, 400.0, 4.0, 7, C(6)|C(7), false, 0, false},
+    {57, txRangeR57, 32, 0x40, 1.0, 0.0, 1800.0, 4.0, 7, C(6)|C(7), false, 0, false},
+    {58, txRangeR58, 32, 0x41, 10.0, -200.0, 800.0, 4.0, 7, C(6)|C(7), false, 0, false},
+    {59, txRangeR59, 32, 0x41, 10.0, -200.0, 900.0, 4.0, 7, C(6)|C(7), false, 0, false},
+    {71, txRangeR71, 249, 0x42, 1e8, -15.0, 60.0, 0.5, 6, C(6), true, 249, true},
+    {72, txRangeR72, 249, 0x41, 1e7, -150.0, 600.0, 0.5, 6, C(6), true, 249, true},
+    {73, txRangeR73, 249, 0x40, 1e6, -1500.0, 6000.0, 0.5, 6, C(6), true, 249, true},
+    {74, txRangeR74, 39, 0x42, 1e5, -6.0, 24.0, 0.5, 6, C(6), true, 39, true},
+    {75, txRangeR75, 39, 0x42, 1e5, -15.0, 60.0, 0.5, 6, C(6), true, 39, true},
+    {81, txRangeR81, 36, 0x40, 1000.0, -250.0, 1000.0, 0.5, 6, C(6), true, 36, true},
+    {82, txRangeR82, 58, 0x42, 100.0, -2.5, 10.0, 0.5, 6, C(6), true, 58, true},
+    {85, txRangeR85, 57, 0x41, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), true, 57, true},
+    {91, txRangeR91, 0, 0x51, 10.0, 0.0, 400.0, 4.0, 3, C(1)|C(2)|C(3), true, 37, false},
+    {92, txRangeR92, 0, 0x40, 1.0, 0.0, 4000.0, 4.0, 3, C(1)|C(2)|C(3), true, 37, false},
+    {93, txRangeR93, 0, 0x51, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), true, 57, false},
+    {94, txRangeR94, 0, 0x41, 10.0, 0.0, 100.0, 0.5, 4, C(4)|C(5), true, 57, false},
+    {95, txRangeR95, 0, 0x42, 1e5, -15.0, 60.0, 0.5, 6, C(6)|C(7), true, 36, false},
+    {96, txRangeR96, 0, 0x51, 10.0, -200.0, 200.0, 4.0, 8, C(8), true, 37, false},
+    {97, txRangeR97, 0, 0x40, 1.0, -200.0, 2000.0, 4.0, 8, C(8), true, 37, false},
 };
 
 const TOutputRangeRow kOutputRanges[] = {
@@ -94,7 +91,7 @@ const TOutputRangeRow kOutputRanges[] = {
       .MinOutputSpan = 0, .MinSatSpan = 0.001, .MinErrSpan = 0.001,
       .TestLow = 0.003, .TestHigh = 0.025,
       .TestValues = {0.004, 0.012, 0.02}},
-     65191},
+     txOutputRange1},
     {2,
      {.Description = {}, .Name = {}, .UnitCode = 39, .DisplayFactor = 1000,
       .NominalLow = 0, .NominalHigh = 0.02,
@@ -105,7 +102,7 @@ const TOutputRangeRow kOutputRanges[] = {
       .MinOutputSpan = 0, .MinSatSpan = 0.001, .MinErrSpan = 0.001,
       .TestLow = 0, .TestHigh = 0.025,
       .TestValues = {0, 0.01, 0.02}},
-     65192},
+     txOutputRange2},
     {3,
      {.Description = {}, .Name = {}, .UnitCode = 58, .DisplayFactor = 1,
       .NominalLow = 0, .NominalHigh = 10,
@@ -116,7 +113,7 @@ const TOutputRangeRow kOutputRanges[] = {
       .MinOutputSpan = 0, .MinSatSpan = 0.5, .MinErrSpan = 0.5,
       .TestLow = 0, .TestHigh = 13,
       .TestValues = {0, 5, 10}},
-     65193},
+     txOutputRange3},
 };
 
 const TTransmitterTypeRow kTransmitterTypes[] = {

@@ -3,7 +3,7 @@
 #include "model/Definice.h"
 #include "model/Konverze.h"
 #include "platform/NumberFormat.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <cmath>
 

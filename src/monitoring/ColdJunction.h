@@ -7,14 +7,6 @@
 #include <cstdint>
 #include <optional>
 
-// Numbers of the program texts (shell/Retezce.h) of the cold-junction reading.
-enum TColdJunctionText : int {
-    txCjNotThermocouple = 65090, // the information box for a connection without a thermocouple
-    txCjProgressCaption = 65091, // caption of the progress window while the passes run
-    txCjErrorSeen = 65092,       // the warning after a pass that saw the error state
-    txCjConstant = 65093,        // "- constant", after the constant temperature
-};
-
 // The thermocouple connections: C6 keeps a constant cold-junction
 // temperature (parameter 72, the Pt1000 resistance in ohm), C7 measures it.
 constexpr int CjConstantConnection = 6;

@@ -10,7 +10,7 @@
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/PrubehForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 namespace {
 // Steps of the operation; each but the first handles the answer to the

@@ -9,7 +9,7 @@
 #include "monitoring/DiagnosticsRun.h"
 #include "platform/Controls.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QEvent>
 #include <functional>
@@ -100,10 +100,10 @@ public:
         const bool reading = tool == TDiagnosticsTool::PvReading;
         QPushButton* button = reading ? form_.PVReadBtn : form_.TPrGoBtn;
         if (!stoppable) {
-            button->setText(ProgramText(reading ? 65060 : 65062));
+            button->setText(ProgramText(reading ? txReadCaption : txUseCaption));
             return;
         }
-        button->setText(ProgramText(65061));
+        button->setText(ProgramText(txStopCaption));
         button->setEnabled(true);
         if (reading)
             form_.VstTimerEnCBx->setEnabled(true);

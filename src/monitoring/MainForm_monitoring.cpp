@@ -7,14 +7,13 @@
 #include "monitoring/MonitoringCycle.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
-constexpr int txEraseRecords = 65180;
 
 // The record window is wiped, not rolled, once it holds more lines than this.
 constexpr int kMonMemoLimit = 500;

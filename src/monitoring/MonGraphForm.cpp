@@ -6,7 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -18,7 +18,6 @@
 TMonGraphForm* MonGraphForm = nullptr;
 
 namespace {
-constexpr int txEraseGraph = 65140;
 constexpr int kMinimumSide = 200;
 constexpr int kPixelsPerTick = 80;
 constexpr int kMinimumTicks = 3;

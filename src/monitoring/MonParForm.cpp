@@ -3,10 +3,11 @@
 #include "editor/EntryFilter.h"
 #include "model/Definice.h"
 #include "monitoring/MonGraphForm.h"
+#include "monitoring/MonitorParams.h"
 #include "platform/Controls.h"
 #include "platform/NumberFormat.h"
 #include "shell/PrubehForm.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QRegularExpressionValidator>
 #include <algorithm>
@@ -14,7 +15,6 @@
 TMonParForm* MonParForm = nullptr;
 
 namespace {
-constexpr int txFirstLayout = 65075; // 65075 .. 65078, the four record layouts
 constexpr int kLayoutCount = 4;
 constexpr int kAddressCount = 32;
 

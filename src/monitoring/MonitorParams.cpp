@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+TMonitorParams MonitorParams;
+
 TMonitorParams DefaultMonitorParams()
 {
     TMonitorParams params;

@@ -4,7 +4,7 @@
 #include "model/Konverze.h"
 #include "model/ModelTables.h"
 #include "platform/NumberFormat.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QDate>
 #include <cmath>
@@ -72,10 +72,10 @@ QString MonErrKod2Ret(int resultCode)
 
 QStringList MonLayoutHeaders()
 {
-    // Program texts 65075 .. 65078, as the parameters dialog lists them.
+    // The four layouts' texts, as the parameters dialog lists them.
     QStringList headers;
-    for (int id = 65075; id <= 65078; ++id)
-        headers << ProgramText(id);
+    for (int layout = 0; layout < 4; ++layout)
+        headers << ProgramText(txFirstLayout + layout);
     return headers;
 }
 

@@ -5,18 +5,16 @@
 #include "model/Definice.h"
 #include "model/Konverze.h"
 #include "model/ModelTables.h"
+#include "monitoring/MonitorParams.h"
 #include "monitoring/MonitorRecords.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QDate>
 #include <cmath>
 
 namespace {
-
-constexpr int txStopMonitoring = 65182;
-constexpr int txLogCannotOpen = 65181;
 
 // Steps of the monitoring operation.
 enum : int {

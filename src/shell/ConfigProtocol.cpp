@@ -7,71 +7,13 @@
 #include "model/OutputCalibration.h"
 #include "platform/NumberFormat.h"
 #include "shell/Printing.h"
-#include "shell/Retezce.h"
 #include "shell/Transl.h"
+#include "texts/Retezce.h"
 
 #include <array>
 #include <cmath>
 
 namespace {
-
-enum TText : int {
-    txTitle = 64898,
-    txDate = 64897,
-    txTransmitterType = 64896,
-    txFirmwareVersion = 64895,
-    txSerialNumber = 64894,
-    txManufacturing = 64893,
-    txLastChange = 64892,
-    txWorkingTime = 64891,
-    txInputRange = 64890,
-    txConnection = 64889,
-    txSetRange = 64888,
-    txSaturation = 64887,
-    txSaturationValues = 64886,
-    txDamping = 64885,
-    txLinearization = 64884,
-    txYes = 64883,
-    txNo = 64882,
-    txLeadRes1 = 64881,
-    txLeadRes = 64880,
-    txLeadRes2 = 64879,
-    txColdJunction = 64878,
-    txConstant = 64877,
-    txErrorIndication = 64876,
-    txErrorValue = 64875,
-    txBySwitchingRelay = 64874,
-    txLimitComparator = 64873,
-    txEnabled = 64872,
-    txDisabled = 64871,
-    txSwitchLevel = 64870,
-    txHysteresis = 64869,
-    txSwitchingMode = 64868,
-    txReverse = 64867,
-    txNormal = 64866,
-    txIndicateByError = 64865,
-    txStateOnError = 64864,
-    txSwitchOn = 64863,
-    txSwitchOff = 64862,
-    txCommunication = 64861,
-    txAddress = 64860,
-    txBaudRate = 64859,
-    txParity = 64858,
-    txOdd = 64857,
-    txEven = 64856,
-    txNone = 64855,
-    txTextNote = 64854,
-    txSecurity = 64853,
-    txChangeDisallowed = 64852,
-    txChangeAllowed = 64851,
-    txInput = 64850,
-    txCorrection = 64849,
-    txOutput = 64848,
-    txStart = 64847,
-    txEnd = 64846,
-    txNotePrefix = 64845,
-    txConfiguredBy = 64844,
-};
 
 // The six cells of a line, each starting at its position in percent, in its
 // style.
@@ -136,9 +78,9 @@ QString BaudText(uint8_t code)
 QString ParityText(uint8_t addrParity)
 {
     switch (addrParity >> 6) {
-    case 3: return ProgramText(txOdd);
-    case 2: return ProgramText(txEven);
-    default: return ProgramText(txNone);
+    case 3: return ProgramText(txParityOdd);
+    case 2: return ProgramText(txParityEven);
+    default: return ProgramText(txParityNone);
     }
 }
 
@@ -230,7 +172,7 @@ void TProtocolWriter::Print()
 
 void TProtocolWriter::Top()
 {
-    h_ = PrintHeading(c_, y_, {ProgramText(txDate) + DateTimeText(false, page_.Now), ProgramText(txTitle), 22, 0.025, 1.1});
+    h_ = PrintHeading(c_, y_, {ProgramText(txDate) + DateTimeText(false, page_.Now), ProgramText(txProtocolTitle), 22, 0.025, 1.1});
 }
 
 void TProtocolWriter::Identification()
@@ -332,7 +274,7 @@ void TProtocolWriter::OutputBlock()
               ProgramText(txSaturationValues)
                   .arg(OutputText(r_.OutValues[ovSatLow]), OutputText(r_.OutValues[ovSatHigh]), outUnit)),
          1.4);
-    Item(Line(cA, ProgramText(txDamping), cD, LocalizeDecimal(FormatC("%.*f s", 1, std::fabs(r_.Damping)))));
+    Item(Line(cA, ProgramText(txDampingLabel), cD, LocalizeDecimal(FormatC("%.*f s", 1, std::fabs(r_.Damping)))));
     Item(Line(cA, ProgramText(txLinearization), cD, ProgramText((r_.Flags & 0x40) ? txYes : txNo)));
 
     if (r_.ConnCode == 1 || r_.ConnCode == 8) {
@@ -343,7 +285,7 @@ void TProtocolWriter::OutputBlock()
             Item(Line(cA, ProgramText(txLeadRes2), cD, ohm(r_.LeadRes2)));
     }
     if (r_.ConnCode == 6 && !(input_ && input_->Customer))
-        Item(Line(cA, ProgramText(txColdJunction), cD,
+        Item(Line(cA, ProgramText(txCjTemperatureLabel), cD,
                   LocalizeDecimal(FormatC("%.*f", 1, r_.CjTemp)) + QString::fromUtf8(" °C ") +
                       ProgramText(txConstant)));
 

@@ -5,12 +5,12 @@
 #include "monitoring/MonParForm.h"
 #include "platform/RadioGroup.h"
 #include "shell/AdresaForm.h"
-#include "shell/LanguageModule.h"
 #include "shell/MainForm.h"
 #include "shell/PodpisForm.h"
 #include "shell/PrubehForm.h"
 #include "shell/SettingsForm.h"
 #include "shell/SplForm.h"
+#include "texts/LanguageModule.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 // The windows' texts in the interface language: the installed language
-// module's texts (shell/LanguageModule.h) go on the controls of the same
+// module's texts (texts/LanguageModule.h) go on the controls of the same
 // objectName, each window from the section of its class ("TMAINFORM" ...).
 // Only texts change: a window's title; the caption of a button, label, group
 // box, menu, menu item or page tab; tool tips; the items a list or radio

@@ -1,7 +1,7 @@
 #include "shell/Logo.h"
 
 #include "platform/Pictures.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QEvent>
 #include <QLabel>

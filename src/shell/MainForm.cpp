@@ -9,6 +9,7 @@
 #include "model/Definice.h"
 #include "model/ModelTables.h"
 #include "monitoring/MonParForm.h"
+#include "monitoring/MonitorParams.h"
 #include "monitoring/MonitoringCycle.h"
 #include "platform/Controls.h"
 #include "platform/Help.h"
@@ -17,9 +18,9 @@
 #include "platform/QtSerialLine.h"
 #include "shell/Logo.h"
 #include "shell/PrubehForm.h"
-#include "shell/Retezce.h"
 #include "shell/SettingsForm.h"
 #include "shell/SplForm.h"
+#include "texts/Retezce.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -190,9 +191,9 @@ void TMainForm::ReInitEditorSelections()
 
 void TMainForm::ReInitCaptions()
 {
-    setWindowTitle(QStringLiteral("  %1 - %2").arg(ProgramTitle, ProgramText(65241)));
-    SplForm->PopisPrgLbl->setText(ProgramText(65241));
-    SplForm->VerzeLbl->setText(QStringLiteral("%1 %2").arg(ProgramText(65240), ProgramVersion));
+    setWindowTitle(QStringLiteral("  %1 - %2").arg(ProgramTitle, ProgramText(txProgramDescription)));
+    SplForm->PopisPrgLbl->setText(ProgramText(txProgramDescription));
+    SplForm->VerzeLbl->setText(QStringLiteral("%1 %2").arg(ProgramText(txVersion), ProgramVersion));
     ShowLogo(SplForm->LogoImg, SplForm->LogoPnl);
 }
 
@@ -258,7 +259,7 @@ void TMainForm::FormCloseQuery(QObject*, bool& canClose)
 
 bool TMainForm::ApplClose()
 {
-    const QString question = ProgramText(65056);
+    const QString question = ProgramText(txAskCloseApplication);
     // While an operation runs it goes on after No; after Yes the program
     // ends with nothing more dispatched.
     const int answer = ProcessRecord.Process != 0
@@ -285,7 +286,7 @@ bool TMainForm::FormKeyDown(QObject*, int& key, Qt::KeyboardModifiers)
 
 void TMainForm::AskToBreakOperation()
 {
-    if (AskDuringOperation(TMsgKind::Confirmation, ProgramText(65057), mbYes | mbNo, mrNo,
+    if (AskDuringOperation(TMsgKind::Confirmation, ProgramText(txAskBreakOperation), mbYes | mbNo, mrNo,
                            TAfterQuestion::DispatchHeld) == mrYes)
         EndOperation();
 }

@@ -15,10 +15,10 @@
 #include "shell/MainForm.h"
 #include "shell/PodpisForm.h"
 #include "shell/PrubehForm.h"
-#include "shell/Retezce.h"
 #include "shell/Settings.h"
 #include "shell/SettingsForm.h"
 #include "shell/SplForm.h"
+#include "texts/Retezce.h"
 
 #include <QMouseEvent>
 #include <QShortcut>
@@ -26,13 +26,6 @@
 #include <utility>
 
 namespace {
-
-// Texts of the frame.
-constexpr int txHelpFileMissing = 65230;
-constexpr int txAskSendMail = 65165;
-constexpr int txAskConnectWeb = 65166;
-constexpr int txMailHint = 65148;
-constexpr int txWebHint = 65149;
 
 // Routes the pointer's moves and clicks over the Information page's maker
 // panel to the main window's handlers.
@@ -217,9 +210,17 @@ void TMainForm::Panel1MouseMove(QObject* sender)
 void TMainForm::ReInitHints()
 {
     const std::pair<QWidget*, int> hints[] = {
-        {LogoPnl, 65147},         {PrevodnikLoadBtn, 65150}, {PrevodnikSaveBtn, 65151}, {DiskLoadBtn, 65120},
-        {DiskSaveBtn, 65121},     {PrinterSetBtn, 65122},    {PrinterPrintBtn, 65123},  {LinearBtn, 65124},
-        {AdresaBtn, 65125},       {MC1smyslCB, 65126},       {MC2smyslCB, 65127},
+        {LogoPnl, txAboutHint},
+        {PrevodnikLoadBtn, txReadConfigHint},
+        {PrevodnikSaveBtn, txWriteConfigHint},
+        {DiskLoadBtn, txLoadFileHint},
+        {DiskSaveBtn, txSaveFileHint},
+        {PrinterSetBtn, txPrinterSetupHint},
+        {PrinterPrintBtn, txPrintHint},
+        {LinearBtn, txLinearisationHint},
+        {AdresaBtn, txAddressHint},
+        {MC1smyslCB, txComparator1PolarityHint},
+        {MC2smyslCB, txComparator2PolarityHint},
     };
     for (const auto& [control, text] : hints)
         control->setToolTip(ProgramText(text));
@@ -233,7 +234,7 @@ void TMainForm::ReInitHints()
 
 void TMainForm::ReInitHelp()
 {
-    SetHelpFile(HelpFilePath(ProgramPath(), ProgramText(65281)), ProgramText(txHelpFileMissing));
+    SetHelpFile(HelpFilePath(ProgramPath(), ProgramText(txHelpFileName)), ProgramText(txHelpFileMissing));
     const std::pair<QObject*, int> contexts[] = {
         {this, 2500},
         {TabSheet6, 1200},

@@ -4,10 +4,10 @@
 #include "model/Definice.h"
 #include "platform/Controls.h"
 #include "shell/FormTexts.h"
-#include "shell/LanguageModule.h"
 #include "shell/MainForm.h"
 #include "shell/Settings.h"
 #include "shell/SettingsForm.h"
+#include "texts/LanguageModule.h"
 
 void TMainForm::SwitchLanguage()
 {

@@ -10,15 +10,9 @@
 #include "shell/MainForm.h"
 #include "shell/PodpisForm.h"
 #include "shell/Printing.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QPrinter>
-
-namespace {
-constexpr int txNoConfiguration = 64965;
-constexpr int txNoPrinter = 64900;
-constexpr int txNotPrinted = 64899;
-} // namespace
 
 void TMainForm::InitPrinting()
 {

@@ -8,15 +8,16 @@
 #include "linearisation/LinearForm.h"
 #include "model/Definice.h"
 #include "monitoring/MonGraphForm.h"
+#include "monitoring/MonitorParams.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
 #include "platform/ProgramPath.h"
 #include "platform/RadioGroup.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
 #include "shell/Settings.h"
 #include "shell/SettingsForm.h"
+#include "texts/Retezce.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -135,6 +136,7 @@ void TMainForm::WriteSettings()
     // Should the file not be saved, the operator hears of it once, and the
     // program closes all the same.
     if (!settings.Flush())
-        ShowMessageBox(TMsgKind::Warning, ProgramText(65252).arg(settings.FileName(), settings.ErrorString()), mbOK);
+        ShowMessageBox(TMsgKind::Warning,
+                       ProgramText(txSettingsNotSaved).arg(settings.FileName(), settings.ErrorString()), mbOK);
     SettingsFile.reset();
 }

@@ -12,9 +12,9 @@
 #include "shell/MainForm.h"
 #include "shell/PodpisForm.h"
 #include "shell/PrubehForm.h"
-#include "shell/Retezce.h"
 #include "shell/SettingsForm.h"
 #include "shell/SplForm.h"
+#include "texts/Retezce.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -80,7 +80,7 @@ int RunTavro02(int argc, char* argv[])
     InstallWidgetPrintDialogs();
 
     if (!Cp1250Available()) {
-        const QString text = ProgramText(65195);
+        const QString text = ProgramText(txNoCp1250Codec);
         std::fprintf(stderr, "Tavro-02: %s\n", text.toLocal8Bit().constData());
         ShowMessageBox(TMsgKind::Error, text, mbOK);
         return 1;

@@ -4,10 +4,10 @@
 #include "platform/CommPortDriver.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
-#include "shell/LanguageModule.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
 #include "shell/Settings.h"
+#include "texts/LanguageModule.h"
+#include "texts/Retezce.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -74,7 +74,7 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent)
 void TSettingsForm::Fill_COMPort_Combo()
 {
     PortConnectCmBx->clear();
-    PortConnectCmBx->addItem(QStringLiteral(" ") + ProgramText(65027));
+    PortConnectCmBx->addItem(QStringLiteral(" ") + ProgramText(txNotConnected));
     for (int n = 1; n <= PortCount; ++n)
         PortConnectCmBx->addItem(QStringLiteral(" COM%1").arg(n));
     PortConnectCmBx->setCurrentIndex(0);
@@ -105,7 +105,7 @@ void TSettingsForm::LanguageCmBoxChange(QObject*)
             StoreLanguageName(*SettingsFile, name);
         return;
     }
-    ShowMessageBox(TMsgKind::Warning, ProgramText(65253), mbOK);
+    ShowMessageBox(TMsgKind::Warning, ProgramText(txLanguageAfterRestart), mbOK);
     StoreLanguageName(*SettingsFile, name);
 }
 
@@ -117,7 +117,7 @@ void TSettingsForm::PortConnectCmBxChange(QObject*)
     if (index != Tag(PortConnectCmBx)) {
         if (index <= 0) {
             driver->Disconnect();
-            ShowPortStatus(ProgramText(65051).arg(driver->PortName()), driver->PortName());
+            ShowPortStatus(ProgramText(txPortDisconnected).arg(driver->PortName()), driver->PortName());
             PortConnectCmBx->setCurrentIndex(0);
             AdvComParCBx->setEnabled(true);
             engine->Timer1->SetEnabled(false);
@@ -126,7 +126,7 @@ void TSettingsForm::PortConnectCmBxChange(QObject*)
             StoreLinkSettings();
             engine->ApplyCommSettings();
             if (driver->Connect()) {
-                ShowPortStatus(ProgramText(65052).arg(driver->PortName()), driver->PortName());
+                ShowPortStatus(ProgramText(txPortConnected).arg(driver->PortName()), driver->PortName());
                 LinkState.FrameByteCount = 0;
                 LinkState.AnswerComplete = 0;
                 LinkState.LinkBusy = 0;
@@ -136,10 +136,10 @@ void TSettingsForm::PortConnectCmBxChange(QObject*)
             } else {
                 QString hint;
                 if (driver->ConnectPermissionDenied())
-                    hint = ProgramText(65053).arg(driver->PortName());
+                    hint = ProgramText(txPortNoPermission).arg(driver->PortName());
                 else if (!driver->ConnectError().isEmpty())
                     hint = QStringLiteral("%1: %2").arg(driver->PortName(), driver->ConnectError());
-                ShowPortStatus(ProgramText(65054).arg(driver->PortName()), driver->PortName(), hint);
+                ShowPortStatus(ProgramText(txPortCannotConnect).arg(driver->PortName()), driver->PortName(), hint);
                 PortConnectCmBx->setCurrentIndex(0);
                 AdvComParCBx->setEnabled(true);
                 DisconnectBtn->hide();
@@ -161,7 +161,7 @@ void TSettingsForm::AdvComParCBxClick(QObject*)
 {
     const bool expert = AdvComParCBx->isChecked();
     if (expert)
-        ShowMessageBox(TMsgKind::Warning, ProgramText(65055), mbOK);
+        ShowMessageBox(TMsgKind::Warning, ProgramText(txCommSettingsWarning), mbOK);
     for (QWidget* control : {static_cast<QWidget*>(AdvPCComParPnl), static_cast<QWidget*>(BaudRateRG),
                              static_cast<QWidget*>(ParityRG), static_cast<QWidget*>(DABox),
                              static_cast<QWidget*>(DAEdt), static_cast<QWidget*>(SAEdt),
@@ -333,7 +333,7 @@ void TSettingsForm::PortLost()
     // port as disconnected. A request still open runs into its timeout, and
     // its re-send is refused because the port is closed.
     const QString device = MainForm->RequestEngine->CommPortDriver->PortName();
-    ShowPortStatus(ProgramText(65051).arg(device), device);
+    ShowPortStatus(ProgramText(txPortDisconnected).arg(device), device);
     PortConnectCmBx->setCurrentIndex(0);
     SetTag(PortConnectCmBx, 0);
     MainForm->RequestEngine->Link.Port = 0;

@@ -4,7 +4,7 @@
 #include "model/Konverze.h"
 #include "model/LinTabulky.h"
 #include "model/ModelTables.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include "platform/Clock.h"
 #include "shell/MainForm.h"
 #include "shell/PrubehForm.h"
-#include "shell/Retezce.h"
 #include "support/MessageBoxScript.h"
 #include "support/ProgramOnSimulator.h"
+#include "texts/Retezce.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "model/Definice.h"
 #include "monitoring/MonitorLog.h"
+#include "monitoring/MonitorParams.h"
 #include "monitoring/MonitorRecords.h"
 #include "platform/Controls.h"
 #include "shell/MainForm.h"

@@ -6,6 +6,7 @@
 #include "model/Definice.h"
 #include "model/ModelTables.h"
 #include "monitoring/MonGraphForm.h"
+#include "monitoring/MonitorParams.h"
 #include "monitoring/MonitoringCycle.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"

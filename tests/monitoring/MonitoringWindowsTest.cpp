@@ -2,14 +2,15 @@
 #include "model/ModelTables.h"
 #include "monitoring/MonGraphForm.h"
 #include "monitoring/MonParForm.h"
+#include "monitoring/MonitorParams.h"
 #include "monitoring/MonitoringCycle.h"
 #include "platform/Controls.h"
 #include "platform/FileDialogs.h"
 #include "platform/NumberFormat.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
 #include "support/MessageBoxScript.h"
 #include "support/StartedProgram.h"
+#include "texts/Retezce.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -129,7 +130,7 @@ TEST_F(MonitoringWindowsTest, StartUpFillsTheListsAndOffersOneWatchedTransmitter
     TMonParForm* f = MonParForm;
     ASSERT_EQ(f->MonFormatCB->count(), 4);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(f->MonFormatCB->itemText(i), ProgramText(65075 + i));
+        EXPECT_EQ(f->MonFormatCB->itemText(i), ProgramText(txFirstLayout + i));
     EXPECT_EQ(f->MonFormatCB->itemText(3), "Time[hhmmss] DateTime[float]  PV  St_Mess_1  Error  St_Mess_2");
     for (QComboBox* list : {f->MonAdr1CB, f->MonAdr2CB, f->MonAdr5CB}) {
         ASSERT_EQ(list->count(), 32);

@@ -2,11 +2,11 @@
 #include "platform/Help.h"
 #include "platform/UrlOpener.h"
 #include "shell/MainForm.h"
-#include "shell/Retezce.h"
 #include "shell/SplForm.h"
 #include "support/MakerSection.h"
 #include "support/MessageBoxScript.h"
 #include "support/StartedProgram.h"
+#include "texts/Retezce.h"
 
 #include <QApplication>
 #include <QFile>

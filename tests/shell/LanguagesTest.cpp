@@ -12,16 +12,16 @@
 #include "platform/RadioGroup.h"
 #include "shell/AdresaForm.h"
 #include "shell/FormTexts.h"
-#include "shell/LanguageModule.h"
 #include "shell/MainForm.h"
 #include "shell/PodpisForm.h"
 #include "shell/Program.h"
 #include "shell/PrubehForm.h"
-#include "shell/Retezce.h"
 #include "shell/SettingsForm.h"
 #include "shell/SplForm.h"
 #include "support/MessageBoxScript.h"
 #include "support/NoSerialPorts.h"
+#include "texts/LanguageModule.h"
+#include "texts/Retezce.h"
 
 #include <QDialog>
 #include <QDir>

@@ -10,6 +10,7 @@
 #include "model/Definice.h"
 #include "model/OutputCalibration.h"
 #include "monitoring/MonParForm.h"
+#include "monitoring/MonitorParams.h"
 #include "platform/Clock.h"
 #include "platform/CommPortDriver.h"
 #include "platform/FileDialogs.h"

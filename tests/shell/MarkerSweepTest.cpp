@@ -12,18 +12,18 @@
 #include "platform/ProgramPath.h"
 #include "platform/RadioGroup.h"
 #include "shell/AdresaForm.h"
-#include "shell/LanguageModule.h"
 #include "shell/MainForm.h"
 #include "shell/PodpisForm.h"
 #include "shell/Program.h"
 #include "shell/PrubehForm.h"
-#include "shell/Retezce.h"
 #include "shell/SettingsForm.h"
 #include "shell/SplForm.h"
 #include "support/EditorFixture.h"
 #include "support/MessageBoxScript.h"
 #include "support/NoSerialPorts.h"
 #include "support/ProgramOnSimulator.h"
+#include "texts/LanguageModule.h"
+#include "texts/Retezce.h"
 
 #include <QAbstractButton>
 #include <QAction>

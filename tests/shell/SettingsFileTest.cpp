@@ -5,6 +5,7 @@
 #include "linearisation/LinearForm.h"
 #include "model/Definice.h"
 #include "monitoring/MonGraphForm.h"
+#include "monitoring/MonitorParams.h"
 #include "platform/CommPortDriver.h"
 #include "platform/Controls.h"
 #include "platform/Cp1250.h"

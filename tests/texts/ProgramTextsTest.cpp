@@ -1,4 +1,4 @@
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <gtest/gtest.h>
 

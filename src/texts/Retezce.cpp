@@ -1,5 +1,5 @@
-#include "shell/Retezce.h"
-#include "shell/LanguageModule.h"
+#include "texts/Retezce.h"
+#include "texts/LanguageModule.h"
 
 #include <QHash>
 #include <QRegularExpression>

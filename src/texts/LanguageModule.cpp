@@ -1,6 +1,6 @@
-#include "shell/LanguageModule.h"
+#include "texts/LanguageModule.h"
 #include "platform/ProgramPath.h"
-#include "shell/Retezce.h"
+#include "texts/Retezce.h"
 
 #include <QFile>
 
@@ -21,13 +21,13 @@ QString ModuleText(const QString& value)
 const std::array<TLanguage, 7>& KnownLanguages()
 {
     static const std::array<TLanguage, 7> languages = {{
-        {".CSY", 65129},
-        {".DE", 65132},
-        {".EN", 65130},
-        {".ESP", 65135},
-        {".FR", 65131},
-        {".PLK", 65133},
-        {".SKY", 65134},
+        {".CSY", txLanguageCzech},
+        {".DE", txLanguageGerman},
+        {".EN", txLanguageEnglish},
+        {".ESP", txLanguageSpanish},
+        {".FR", txLanguageFrench},
+        {".PLK", txLanguagePolish},
+        {".SKY", txLanguageSlovak},
     }};
     return languages;
 }

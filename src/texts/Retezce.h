@@ -1,6 +1,8 @@
 #pragma once
 // Program texts, addressed by number. The English texts are built in; a
-// language module may carry others (shell/LanguageModule.h).
+// language module may carry others (texts/LanguageModule.h).
+
+#include "texts/TextIds.h"
 
 #include <QString>
 #include <vector>
