@@ -66,16 +66,6 @@ void TMainForm::MonClearBtnClick(QObject*)
         MonMemo->clear();
 }
 
-void TMainForm::OpenMonitorLog()
-{
-    MonitoringCycle->OpenLog();
-}
-
-void TMainForm::CloseMonitorLog()
-{
-    MonitoringCycle->CloseLog();
-}
-
 void TMainForm::MonitorSeriesChanged()
 {
     if (MonGraphForm)

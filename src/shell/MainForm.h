@@ -166,9 +166,6 @@ public:
     void MonClearBtnClick(QObject* sender);
     // Lines in the record window, 0 when it is empty.
     int MonMemoLineCount() const;
-    // The cycle's log, opened at its start and closed at its stop.
-    void OpenMonitorLog();
-    void CloseMonitorLog();
     // Shows the cycle's series in the graph window.
     void MonitorSeriesChanged();
 

@@ -1,10 +1,9 @@
 #include "model/Definice.h"
-#include "monitoring/MonitorLog.h"
 #include "monitoring/MonitorParams.h"
 #include "monitoring/MonitorRecords.h"
+#include "monitoring/MonitoringCycle.h"
 #include "platform/Controls.h"
 #include "shell/MainForm.h"
-#include "shell/SettingsForm.h"
 #include "support/MessageBoxScript.h"
 #include "support/StartedProgram.h"
 
@@ -52,7 +51,7 @@ TEST_F(MonitorPageTest, StartsWithTheBuiltInParametersAndTheLogInTheDataFolder)
 
 TEST_F(MonitorPageTest, TheWindowIsWipedOnceItHoldsMoreThan500LinesAndTheLogKeepsEveryLine)
 {
-    MainForm->OpenMonitorLog();
+    MainForm->MonitoringCycle->OpenLog();
     EXPECT_EQ(MainForm->MonMemoLineCount(), 0);
     MainForm->PrintMonMemo(QString()); // adds nothing, anywhere
     EXPECT_EQ(MainForm->MonMemoLineCount(), 0);
@@ -75,13 +74,13 @@ TEST_F(MonitorPageTest, TheWindowIsWipedOnceItHoldsMoreThan500LinesAndTheLogKeep
     EXPECT_EQ(MemoLines(), QStringList({"line 502"}));
     EXPECT_EQ(MainForm->MonMemoLineCount(), 1);
 
-    MainForm->CloseMonitorLog();
+    MainForm->MonitoringCycle->CloseLog();
     EXPECT_EQ(Contents(DefaultLog()), expected);
 }
 
 TEST_F(MonitorPageTest, ClearLogAsksAndErasesTheWindowOnly)
 {
-    MainForm->OpenMonitorLog();
+    MainForm->MonitoringCycle->OpenLog();
     MainForm->PrintMonMemo(QStringList({" ", "a record"}));
     MessageBoxScript boxes;
     boxes.Answer(mrNo).Answer(mrYes);
@@ -95,7 +94,7 @@ TEST_F(MonitorPageTest, ClearLogAsksAndErasesTheWindowOnly)
     // The window starts afresh; the log goes on.
     MainForm->PrintMonMemo("next");
     EXPECT_EQ(MemoLines(), QStringList({"next"}));
-    MainForm->CloseMonitorLog();
+    MainForm->MonitoringCycle->CloseLog();
     EXPECT_EQ(Contents(DefaultLog()), QByteArray(" \r\na record\r\nnext\r\n"));
 }
 
@@ -105,9 +104,9 @@ TEST_F(MonitorPageTest, RunsAppendOrRewriteTheLogByTheParameters)
     MonitorParams.LogFileName = " \"" + programFolder_.filePath("my runs.log") + "\" ";
     const QString log = programFolder_.filePath("my runs.log");
     auto run = [](const QString& line) {
-        MainForm->OpenMonitorLog();
+        MainForm->MonitoringCycle->OpenLog();
         MainForm->PrintMonMemo(line);
-        MainForm->CloseMonitorLog();
+        MainForm->MonitoringCycle->CloseLog();
         MainForm->PrintMonMemo("after the stop"); // the window only
     };
     run("run 1");
@@ -132,9 +131,9 @@ TEST_F(MonitorPageTest, ALogThatCannotBeOpenedIsReportedOnceAndTheLinesReachTheW
         MonitorParams.LogFileName = name;
         MessageBoxScript boxes;
         boxes.Answer(mrOk);
-        MainForm->OpenMonitorLog();
+        MainForm->MonitoringCycle->OpenLog();
         MainForm->PrintMonMemo(QStringList({"start", "record"}));
-        MainForm->CloseMonitorLog();
+        MainForm->MonitoringCycle->CloseLog();
         ASSERT_EQ(boxes.ShownBoxes().size(), 1u) << name.toStdString();
         EXPECT_EQ(boxes.ShownBoxes()[0].kind, TMsgKind::Warning);
         EXPECT_EQ(boxes.ShownBoxes()[0].buttons, unsigned(mbOK));
@@ -147,7 +146,7 @@ TEST_F(MonitorPageTest, ALogThatCannotBeOpenedIsReportedOnceAndTheLinesReachTheW
 
 TEST_F(MonitorPageTest, ADeclinedIdentificationOfTheWatchedTransmitterWritesItsLines)
 {
-    MainForm->OpenMonitorLog();
+    MainForm->MonitoringCycle->OpenLog();
     MainForm->RequestEngine->Link.TransmitterAddress = 5;
     MonitorActive = 1;
     ProcessRecord.Process = prIdentification;
