@@ -24,12 +24,15 @@ const char* const kDisableCustom =
 class RangeChangeTest : public EditorFixture {
 protected:
     // The default configuration of a type on the pages, as a read leaves
-    // it: the controls unlocked.
+    // it: the controls unlocked. The undo count is left as showing it left
+    // it, so that the tests see a snapshot the display took.
     static void ShowUnlocked(int type, int firmware = kFw195, int rangeIndex = 0)
     {
         UseDefault(type, firmware, rangeIndex);
         F().EnableControls(true);
-        ShowRecord();
+        MessageBoxScript quiet;
+        ASSERT_FALSE(F().ShowConfigOnForm());
+        UnsavedChanges = 0;
     }
 
     // The operator picks the item whose text names `name` ("R95", "C1").
