@@ -12,6 +12,8 @@
 #include "shell/MainForm.h"
 #include "texts/Retezce.h"
 
+#include <tuple>
+
 namespace {
 
 // Identification steps.
@@ -55,6 +57,20 @@ constexpr uint8_t WriteMark = 0x20; // flags bit 5: a write was not finished
 QString TryLater()
 {
     return QStringLiteral("\r\n") + ProgramText(txTryLater);
+}
+
+// The identification the pages show and the one just read, item for item in
+// the same order, so that one is copied onto the other by assignment.
+auto PagesIdentity()
+{
+    return std::tie(RVCVar.TypeIndex, RVCVar.FirmwareIndex, RVCVar.RangeIndex, ConfigRecord.SerialNumber,
+                    ConfigRecord.IdentText);
+}
+
+auto ReadIdentity()
+{
+    return std::tie(RVCPomVar.TypeIndex, RVCPomVar.FirmwareIndex, RVCPomVar.RangeIndex, RVCPomVar.SerialNumber,
+                    RVCPomVar.IdentText);
 }
 
 } // namespace
@@ -295,18 +311,10 @@ void TMainForm::RestorePagesModel()
 
 void TMainForm::RVCPomVar2RVCVar()
 {
-    RVCVar.TypeIndex = RVCPomVar.TypeIndex;
-    RVCVar.FirmwareIndex = RVCPomVar.FirmwareIndex;
-    RVCVar.RangeIndex = RVCPomVar.RangeIndex;
-    ConfigRecord.SerialNumber = RVCPomVar.SerialNumber;
-    ConfigRecord.IdentText = RVCPomVar.IdentText;
+    PagesIdentity() = ReadIdentity();
 }
 
 void TMainForm::RVCVar2RVCPomVar()
 {
-    RVCPomVar.TypeIndex = RVCVar.TypeIndex;
-    RVCPomVar.FirmwareIndex = RVCVar.FirmwareIndex;
-    RVCPomVar.RangeIndex = RVCVar.RangeIndex;
-    RVCPomVar.SerialNumber = ConfigRecord.SerialNumber;
-    RVCPomVar.IdentText = ConfigRecord.IdentText;
+    ReadIdentity() = PagesIdentity();
 }
