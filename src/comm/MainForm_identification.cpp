@@ -84,6 +84,11 @@ void TMainForm::ReadVyrCislo()
 
 void TMainForm::ReadVyrCisloPom()
 {
+    // Sends the prepared read; its answer is handled in step `next`.
+    const auto sendRead = [this](int next) {
+        ProcessRecord.State = next;
+        SestavPrikaz();
+    };
     for (;;) {
         const int state = ProcessRecord.State;
         if (state >= stSerial && state <= stText3 && LinkState.ResultCode != rcApplicationOk) {
@@ -93,33 +98,28 @@ void TMainForm::ReadVyrCisloPom()
         switch (state) {
         case stSendSerial:
             RequestEngine->PrepareRequest(rkRead, dtInt32, 101);
-            ProcessRecord.State = stSerial;
-            SestavPrikaz();
+            sendRead(stSerial);
             return;
         case stSerial:
             RVCPomVar.SerialNumber = RequestBlock.ValueInt32;
             RequestEngine->PrepareRequest(rkRead, dtInt16, 110);
-            ProcessRecord.State = stRange;
-            SestavPrikaz();
+            sendRead(stRange);
             return;
         case stRange:
             RVCPomVar.RangeIndex = uint8_t(InputRangeIndexByCode(uint8_t(RequestBlock.ValueInt16 & 0xFF)));
             RequestEngine->PrepareRequest(rkRead, dtInt16, 111);
-            ProcessRecord.State = stFlags;
-            SestavPrikaz();
+            sendRead(stFlags);
             return;
         case stFlags:
             RVCPomVar.Flags = uint8_t(RequestBlock.ValueInt16 & 0xFF);
             RVCPomVar.IdentText = TShortText<32>{};
             PrepareTextRead(*RequestEngine, 2);
-            ProcessRecord.State = stText2;
-            SestavPrikaz();
+            sendRead(stText2);
             return;
         case stText2:
             AppendText(RVCPomVar.IdentText, RequestBlock.ValueText, 16);
             PrepareTextRead(*RequestEngine, 3);
-            ProcessRecord.State = stText3;
-            SestavPrikaz();
+            sendRead(stText3);
             return;
         case stText3:
             AppendText(RVCPomVar.IdentText, RequestBlock.ValueText, 16);
