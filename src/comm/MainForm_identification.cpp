@@ -12,6 +12,8 @@
 #include "shell/MainForm.h"
 #include "texts/Retezce.h"
 
+#include <tuple>
+
 namespace {
 
 // Identification steps.
@@ -57,6 +59,20 @@ QString TryLater()
     return QStringLiteral("\r\n") + ProgramText(txTryLater);
 }
 
+// The identification the pages show and the one just read, item for item in
+// the same order, so that one is copied onto the other by assignment.
+auto PagesIdentity()
+{
+    return std::tie(RVCVar.TypeIndex, RVCVar.FirmwareIndex, RVCVar.RangeIndex, ConfigRecord.SerialNumber,
+                    ConfigRecord.IdentText);
+}
+
+auto ReadIdentity()
+{
+    return std::tie(RVCPomVar.TypeIndex, RVCPomVar.FirmwareIndex, RVCPomVar.RangeIndex, RVCPomVar.SerialNumber,
+                    RVCPomVar.IdentText);
+}
+
 } // namespace
 
 void TMainForm::ReadVyrCislo()
@@ -68,6 +84,11 @@ void TMainForm::ReadVyrCislo()
 
 void TMainForm::ReadVyrCisloPom()
 {
+    // Sends the prepared read; its answer is handled in step `next`.
+    const auto sendRead = [this](int next) {
+        ProcessRecord.State = next;
+        SestavPrikaz();
+    };
     for (;;) {
         const int state = ProcessRecord.State;
         if (state >= stSerial && state <= stText3 && LinkState.ResultCode != rcApplicationOk) {
@@ -77,33 +98,28 @@ void TMainForm::ReadVyrCisloPom()
         switch (state) {
         case stSendSerial:
             RequestEngine->PrepareRequest(rkRead, dtInt32, 101);
-            ProcessRecord.State = stSerial;
-            SestavPrikaz();
+            sendRead(stSerial);
             return;
         case stSerial:
             RVCPomVar.SerialNumber = RequestBlock.ValueInt32;
             RequestEngine->PrepareRequest(rkRead, dtInt16, 110);
-            ProcessRecord.State = stRange;
-            SestavPrikaz();
+            sendRead(stRange);
             return;
         case stRange:
             RVCPomVar.RangeIndex = uint8_t(InputRangeIndexByCode(uint8_t(RequestBlock.ValueInt16 & 0xFF)));
             RequestEngine->PrepareRequest(rkRead, dtInt16, 111);
-            ProcessRecord.State = stFlags;
-            SestavPrikaz();
+            sendRead(stFlags);
             return;
         case stFlags:
             RVCPomVar.Flags = uint8_t(RequestBlock.ValueInt16 & 0xFF);
             RVCPomVar.IdentText = TShortText<32>{};
             PrepareTextRead(*RequestEngine, 2);
-            ProcessRecord.State = stText2;
-            SestavPrikaz();
+            sendRead(stText2);
             return;
         case stText2:
             AppendText(RVCPomVar.IdentText, RequestBlock.ValueText, 16);
             PrepareTextRead(*RequestEngine, 3);
-            ProcessRecord.State = stText3;
-            SestavPrikaz();
+            sendRead(stText3);
             return;
         case stText3:
             AppendText(RVCPomVar.IdentText, RequestBlock.ValueText, 16);
@@ -295,18 +311,10 @@ void TMainForm::RestorePagesModel()
 
 void TMainForm::RVCPomVar2RVCVar()
 {
-    RVCVar.TypeIndex = RVCPomVar.TypeIndex;
-    RVCVar.FirmwareIndex = RVCPomVar.FirmwareIndex;
-    RVCVar.RangeIndex = RVCPomVar.RangeIndex;
-    ConfigRecord.SerialNumber = RVCPomVar.SerialNumber;
-    ConfigRecord.IdentText = RVCPomVar.IdentText;
+    PagesIdentity() = ReadIdentity();
 }
 
 void TMainForm::RVCVar2RVCPomVar()
 {
-    RVCPomVar.TypeIndex = RVCVar.TypeIndex;
-    RVCPomVar.FirmwareIndex = RVCVar.FirmwareIndex;
-    RVCPomVar.RangeIndex = RVCVar.RangeIndex;
-    RVCPomVar.SerialNumber = ConfigRecord.SerialNumber;
-    RVCPomVar.IdentText = ConfigRecord.IdentText;
+    ReadIdentity() = PagesIdentity();
 }

@@ -78,6 +78,26 @@ uint8_t LowByte(int32_t value)
     return uint8_t(value & 0xFF);
 }
 
+// The items that travel as the very real the record keeps, in either
+// direction: where the record keeps it; null for every other item.
+double TConfigRecord::*PlainReal(TTransferItem item)
+{
+    switch (item) {
+    case I::DisplayScale: return &TConfigRecord::DisplayScale;
+    case I::RangeLow: return &TConfigRecord::RangeLow;
+    case I::Comp1Level: return &TConfigRecord::Comp1Level;
+    case I::Comp1Hyst: return &TConfigRecord::Comp1Hyst;
+    case I::Comp2Level: return &TConfigRecord::Comp2Level;
+    case I::Comp2Hyst: return &TConfigRecord::Comp2Hyst;
+    case I::LeadRes1: return &TConfigRecord::LeadRes1;
+    case I::LeadRes2: return &TConfigRecord::LeadRes2;
+    case I::OutGain: return &TConfigRecord::OutGain;
+    case I::OutOffset: return &TConfigRecord::OutOffset;
+    case I::ChangeDate: return &TConfigRecord::ChangeDate;
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 TTransferTarget ConnectedTransferTarget(bool writing)
@@ -173,6 +193,10 @@ void PrepareTransferRequest(const TTransferStep& s, const TTransferTarget& targe
 
     const TConfigRecord& r = ConfigRecord;
     const bool old = FwOlderEncodings(target.Firmware);
+    if (const auto real = PlainReal(s.Item)) {
+        b.ValueReal = r.*real;
+        return;
+    }
     double gain = 0, offset = 0;
     switch (s.Item) {
     case I::Flags:
@@ -187,12 +211,10 @@ void PrepareTransferRequest(const TTransferStep& s, const TTransferTarget& targe
         break;
     case I::RangeCode: b.ValueInt16 = r.RangeCode; break;
     case I::ConnCode: b.ValueInt16 = old ? uint8_t(r.ConnCode - 1) : r.ConnCode; break;
-    case I::DisplayScale: b.ValueReal = r.DisplayScale; break;
     case I::LinRow:
         for (int k = 0; k < 4; ++k)
             b.ValueArray[k] = r.LinCoef[k][s.Element];
         break;
-    case I::RangeLow: b.ValueReal = r.RangeLow; break;
     case I::RangeSpan: b.ValueReal = r.RangeHigh - r.RangeLow; break;
     case I::CorrLow:
     case I::CorrHigh:
@@ -204,23 +226,14 @@ void PrepareTransferRequest(const TTransferStep& s, const TTransferTarget& targe
         }
         break;
     case I::CompFlags: b.ValueInt16 = target.Comparators ? r.CompFlags : 0; break;
-    case I::Comp1Level: b.ValueReal = r.Comp1Level; break;
-    case I::Comp1Hyst: b.ValueReal = r.Comp1Hyst; break;
-    case I::Comp2Level: b.ValueReal = r.Comp2Level; break;
-    case I::Comp2Hyst: b.ValueReal = r.Comp2Hyst; break;
     case I::Damping: b.ValueReal = old ? DampingToWire(r.Damping) : r.Damping; break;
     case I::AddrParity: b.ValueInt16 = r.AddrParity; break;
     case I::BaudCode: b.ValueInt16 = r.BaudCode; break;
     case I::CjTemp: b.ValueReal = Pt1000Resistance(r.CjTemp); break;
     case I::UnitCode: b.ValueInt16 = r.UnitCode; break;
     case I::CjPoly: std::copy(std::begin(r.CjPoly), std::end(r.CjPoly), b.ValueArray); break;
-    case I::LeadRes1: b.ValueReal = r.LeadRes1; break;
-    case I::LeadRes2: b.ValueReal = r.LeadRes2; break;
-    case I::OutGain: b.ValueReal = r.OutGain; break;
-    case I::OutOffset: b.ValueReal = r.OutOffset; break;
     case I::OutValues: std::copy(std::begin(r.OutValues), std::end(r.OutValues), b.ValueArray); break;
     case I::InputFilter: b.ValueInt16 = r.InputFilter; break;
-    case I::ChangeDate: b.ValueReal = r.ChangeDate; break;
     case I::SatCodes: b.ValueInt32 = int32_t(r.SatCodes); break;
     case I::ErrCodes: b.ValueInt32 = int32_t(r.ErrCodes); break;
     case I::UserNote: TextHalfToWire(r.UserNote, s.Element, b.ValueText); break;
@@ -234,6 +247,10 @@ void StoreTransferAnswer(const TTransferStep& s, const TTransferTarget& target, 
         return; // a write's answer carries nothing
     const TRequestBlock& b = RequestBlock;
     TConfigRecord& r = ConfigRecord;
+    if (const auto real = PlainReal(s.Item)) {
+        r.*real = b.ValueReal;
+        return;
+    }
     const bool old = FwOlderEncodings(target.Firmware);
     switch (s.Item) {
     case I::Flags: r.Flags = LowByte(b.ValueInt16); break;
@@ -244,12 +261,10 @@ void StoreTransferAnswer(const TTransferStep& s, const TTransferTarget& target, 
             r.ConnCode = range->DefaultConnection;
         break;
     }
-    case I::DisplayScale: r.DisplayScale = b.ValueReal; break;
     case I::LinRow:
         for (int k = 0; k < 4; ++k)
             r.LinCoef[k][s.Element] = b.ValueArray[k];
         break;
-    case I::RangeLow: r.RangeLow = b.ValueReal; break;
     case I::RangeSpan: r.RangeHigh = r.RangeLow + b.ValueReal; break;
     case I::CorrLow:
         if (old)
@@ -264,23 +279,14 @@ void StoreTransferAnswer(const TTransferStep& s, const TTransferTarget& target, 
             r.CorrHigh = b.ValueReal;
         break;
     case I::CompFlags: r.CompFlags = LowByte(b.ValueInt16); break;
-    case I::Comp1Level: r.Comp1Level = b.ValueReal; break;
-    case I::Comp1Hyst: r.Comp1Hyst = b.ValueReal; break;
-    case I::Comp2Level: r.Comp2Level = b.ValueReal; break;
-    case I::Comp2Hyst: r.Comp2Hyst = b.ValueReal; break;
     case I::Damping: r.Damping = old ? DampingFromWire(b.ValueReal) : b.ValueReal; break;
     case I::AddrParity: r.AddrParity = LowByte(b.ValueInt16); break;
     case I::BaudCode: r.BaudCode = LowByte(b.ValueInt16); break;
     case I::CjTemp: r.CjTemp = Pt1000Temperature(b.ValueReal); break;
     case I::UnitCode: r.UnitCode = LowByte(b.ValueInt16); break;
     case I::CjPoly: std::copy(std::begin(b.ValueArray), std::end(b.ValueArray), r.CjPoly); break;
-    case I::LeadRes1: r.LeadRes1 = b.ValueReal; break;
-    case I::LeadRes2: r.LeadRes2 = b.ValueReal; break;
-    case I::OutGain: r.OutGain = b.ValueReal; break;
-    case I::OutOffset: r.OutOffset = b.ValueReal; break;
     case I::OutValues: std::copy(std::begin(b.ValueArray), std::end(b.ValueArray), r.OutValues); break;
     case I::InputFilter: r.InputFilter = LowByte(b.ValueInt16); break;
-    case I::ChangeDate: r.ChangeDate = b.ValueReal; break;
     case I::CodeCubic: std::copy(std::begin(b.ValueArray), std::end(b.ValueArray), r.CodeCubic); break;
     case I::SatCodes: r.SatCodes = uint32_t(b.ValueInt32); break;
     case I::ErrCodes:

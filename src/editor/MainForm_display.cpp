@@ -48,6 +48,15 @@ void SetText(QLineEdit* edit, const QString& text)
     ProgramChange({edit}, [&] { edit->setText(text); });
 }
 
+// A value shown in display units with five significant digits when it fits;
+// false, the edit left as it was, when it does not.
+bool ShowFitting(QLineEdit* edit, double value, bool fits)
+{
+    if (fits)
+        SetText(edit, EntryTextG(ToDisplayUnits(value), 5));
+    return fits;
+}
+
 void SetChecked(QAbstractButton* button, bool checked)
 {
     ProgramChange({button}, [&] { button->setChecked(checked); });
@@ -121,19 +130,11 @@ bool ShowConfigSteps(TMainForm& f)
     const int firmware = FirmwareVersionNumber(RVCVar.FirmwareIndex);
     f.ShowConnectionGroups(ConnectionGroups(connection, &range, firmware));
 
-    if (!IsWithinLinYRange(r.RangeLow))
+    if (!ShowFitting(f.LOEdt, r.RangeLow, IsWithinLinYRange(r.RangeLow)) ||
+        !ShowFitting(f.HIEdt, r.RangeHigh, IsWithinLinYRange(r.RangeHigh)) ||
+        !ShowFitting(f.LOEEdt, r.CorrLow, FitsFivePercentOfSpan(r.CorrLow)) ||
+        !ShowFitting(f.HIEEdt, r.CorrHigh, FitsFivePercentOfSpan(r.CorrHigh)))
         return true;
-    SetText(f.LOEdt, EntryTextG(ToDisplayUnits(r.RangeLow), 5));
-    if (!IsWithinLinYRange(r.RangeHigh))
-        return true;
-    SetText(f.HIEdt, EntryTextG(ToDisplayUnits(r.RangeHigh), 5));
-
-    if (!FitsFivePercentOfSpan(r.CorrLow))
-        return true;
-    SetText(f.LOEEdt, EntryTextG(ToDisplayUnits(r.CorrLow), 5));
-    if (!FitsFivePercentOfSpan(r.CorrHigh))
-        return true;
-    SetText(f.HIEEdt, EntryTextG(ToDisplayUnits(r.CorrHigh), 5));
 
     if (!LeadResistanceFits(r.LeadRes1))
         return true;

@@ -147,12 +147,9 @@ void TLinearForm::SaveLnMnuClick()
 {
     if (ApproximatePending())
         return;
-    QString name;
-    if (Lin2File(name)) {
-        ShowMessageBox(TMsgKind::Error, name, mbOK);
-    } else {
-        ShowMessageBox(TMsgKind::Information, ProgramText(txLinSaved), mbOK);
+    QString error;
+    const bool failed = Lin2File(error);
+    if (ShowSaveOutcome(failed, error, ProgramText(txLinSaved)))
         LinChanged = 0;
-    }
     LeaveOperationIdle();
 }

@@ -118,6 +118,27 @@ void BorrowPoints(TSegmentPointSet& set, int n)
     SortAllSegments(set);
 }
 
+// Half of a gap at one end of segment `j` (its upper end, or its lower one),
+// where its cubic gives `own` and the neighbour's `other`: the segment's last
+// boundary or continuity point of that end (the first, at the lower end)
+// moves by `h` towards `mean`; without one, a continuity point at the bound
+// takes the neighbour's value.
+void MeetNeighbour(TSegmentPointSet& set, int j, bool upperEnd, double own, double other, double mean, double h)
+{
+    TSegment& seg = set.Segments[j];
+    const int32_t boundary = upperEnd ? spUpperBoundary : spLowerBoundary;
+    const int32_t continuity = upperEnd ? spUpperContinuity : spLowerContinuity;
+    for (int k = 0; k < seg.Count; ++k) {
+        TSegmentPoint& p = seg.Points[upperEnd ? seg.Count - 1 - k : k];
+        if (p.Kind == boundary || p.Kind == continuity) {
+            p.Y = mean < own ? p.Y - h : p.Y + h;
+            p.Kind = continuity;
+            return;
+        }
+    }
+    AddSegmentPoint(set, j, upperEnd ? seg.Upper : seg.Lower, other, 0, continuity);
+}
+
 // One correction pass over the seven inner boundaries: where the two
 // neighbouring cubics differ by more than 1e-4 of the table's Y span, the
 // boundary (or continuity) point on each side moves by half the gap towards
@@ -128,9 +149,7 @@ bool CloseGaps(TSegmentPointSet& set, uint8_t rangeIndex)
     const double tolerance = std::fabs((MaxYBodyLin() - MinYBodyLin()) * 0.0001);
     bool gap = false;
     for (int j = 1; j < SegmentCount; ++j) {
-        TSegment& below = set.Segments[j];
-        TSegment& above = set.Segments[j + 1];
-        const double xb = FromDisplayUnitsOfRange(rangeIndex, below.Upper);
+        const double xb = FromDisplayUnitsOfRange(rangeIndex, set.Segments[j].Upper);
         const double yL = SegmentValue(j, xb);
         const double yU = SegmentValue(j + 1, xb);
         if (!(std::fabs(yU - yL) > tolerance))
@@ -139,31 +158,8 @@ bool CloseGaps(TSegmentPointSet& set, uint8_t rangeIndex)
         const double h = std::fabs(yU - yL) / 2;
         const double mean = (yU + yL) / 2;
 
-        int found = -1;
-        for (int i = below.Count - 1; i >= 0 && found < 0; --i) {
-            if (below.Points[i].Kind == spUpperBoundary || below.Points[i].Kind == spUpperContinuity)
-                found = i;
-        }
-        if (found >= 0) {
-            TSegmentPoint& p = below.Points[found];
-            p.Y = mean < yL ? p.Y - h : p.Y + h;
-            p.Kind = spUpperContinuity;
-        } else {
-            AddSegmentPoint(set, j, below.Upper, yU, 0, spUpperContinuity);
-        }
-
-        found = -1;
-        for (int i = 0; i < above.Count && found < 0; ++i) {
-            if (above.Points[i].Kind == spLowerBoundary || above.Points[i].Kind == spLowerContinuity)
-                found = i;
-        }
-        if (found >= 0) {
-            TSegmentPoint& p = above.Points[found];
-            p.Y = mean < yU ? p.Y - h : p.Y + h;
-            p.Kind = spLowerContinuity;
-        } else {
-            AddSegmentPoint(set, j + 1, above.Lower, yL, 0, spLowerContinuity);
-        }
+        MeetNeighbour(set, j, true, yL, yU, mean, h);
+        MeetNeighbour(set, j + 1, false, yU, yL, mean, h);
     }
     return gap;
 }

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -200,23 +201,22 @@ QString DateTextToDisplay(const QString& text)
         const int value = t.mid(start, pos - start).toInt(&ok);
         return ok ? value : 0;
     };
-    auto skipOne = [&] {
-        if (pos < t.size())
-            ++pos;
+    // Three fields, each but the first after one character (the separator
+    // as a rule) that is passed over.
+    auto threeFields = [&](QChar separator) {
+        std::array<int, 3> values{};
+        for (int k = 0; k < 3; ++k) {
+            if (k > 0 && pos < t.size())
+                ++pos;
+            values[k] = field(separator);
+        }
+        return values;
     };
 
-    const int day = field(QChar('.'));
-    skipOne();
-    const int month = field(QChar('.'));
-    skipOne();
-    const int year = field(QChar('.'));
+    const auto [day, month, year] = threeFields(QChar('.'));
     while (pos < t.size() && t.at(pos) == QChar(' '))
         ++pos;
-    const int hour = field(QChar(':'));
-    skipOne();
-    const int minute = field(QChar(':'));
-    skipOne();
-    const int second = field(QChar(':'));
+    const auto [hour, minute, second] = threeFields(QChar(':'));
 
     if (!QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
         return QString();

@@ -95,13 +95,10 @@ void TMainForm::DiskSaveBtnClick(QObject*)
     EnableControls(false);
     ConfigLoading = 1;
     if (CollectConfigFromForm() == 0) {
-        QString name;
-        if (SaveConfigFile(name)) {
-            ShowMessageBox(TMsgKind::Error, name, mbOK);
-        } else {
-            ShowMessageBox(TMsgKind::Information, ProgramText(txSavedWithoutErrors), mbOK);
+        QString error;
+        const bool failed = SaveConfigFile(error);
+        if (ShowSaveOutcome(failed, error, ProgramText(txSavedWithoutErrors)))
             UnsavedChanges = 0;
-        }
     }
     EnableControls(true);
     ProcessRecord.Process = 0;

@@ -61,6 +61,13 @@ void TMonitoringCycle::WatchAddress()
     engine_.Link.TransmitterAddress = run_.Address;
 }
 
+void TMonitoringCycle::SendPreludeRead(int next)
+{
+    ExpectedResult = rcApplicationOk;
+    ProcessRecord.State = next;
+    engine_.SestavPrikaz();
+}
+
 bool TMonitoringCycle::Start()
 {
     // The menu's shortcut reaches here while the menu is disabled: another
@@ -135,27 +142,21 @@ void TMonitoringCycle::Step()
             RequestBlock.BlockHeader[1] = 0;
             RequestBlock.BlockHeader[2] = 1;
             RequestBlock.BlockHeader[3] = 4;
-            ExpectedResult = rcApplicationOk;
-            ProcessRecord.State = msSpan;
-            engine_.SestavPrikaz();
+            SendPreludeRead(msSpan);
             return;
         }
         case msSpan:
             for (int i = 0; i < 4; ++i)
                 run_.Span[i] = RequestBlock.ValueArray[i];
             engine_.PrepareRequest(rkRead, dtInt16, 51);
-            ExpectedResult = rcApplicationOk;
-            ProcessRecord.State = msUnit;
-            engine_.SestavPrikaz();
+            SendPreludeRead(msUnit);
             return;
         case msUnit:
             run_.UnitCode = uint8_t(RequestBlock.ValueInt16 & 0xFF);
             // The unit names what the transmitter displays; its PV, range
             // and graph are shown scaled to it.
             engine_.PrepareRequest(rkRead, dtFloat, 55);
-            ExpectedResult = rcApplicationOk;
-            ProcessRecord.State = msDisplayScale;
-            engine_.SestavPrikaz();
+            SendPreludeRead(msDisplayScale);
             return;
         case msDisplayScale:
             run_.DisplayScale = RequestBlock.ValueReal;

@@ -112,6 +112,9 @@ public:
 private:
     // The link's destination := the watched transmitter.
     void WatchAddress();
+    // Sends the prepared read of the prelude; its answer, which must be a
+    // success, is handled in step `next`.
+    void SendPreludeRead(int next);
 
     TRequestEngine& engine_;
     TRun run_;

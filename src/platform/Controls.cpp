@@ -1,6 +1,7 @@
 #include "platform/Controls.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVariant>
@@ -14,6 +15,15 @@ int Tag(const QObject* control)
 void SetTag(QObject* control, int tag)
 {
     control->setProperty("Tag", tag);
+}
+
+bool RejectOnEscape(QDialog& dialog, int& key)
+{
+    if (key != Qt::Key_Escape)
+        return false;
+    key = 0;
+    dialog.reject();
+    return true;
 }
 
 void TPageTabBar::mousePressEvent(QMouseEvent* event)

@@ -7,10 +7,15 @@
 #include <QTabWidget>
 #include <functional>
 
+class QDialog;
 class QObject;
 
 int Tag(const QObject* control);
 void SetTag(QObject* control, int tag);
+
+// Escape cancels a dialog: the key is taken (set to 0) and the dialog
+// rejected. False, with the key untouched, for any other key.
+bool RejectOnEscape(QDialog& dialog, int& key);
 
 // A tab bar that asks before every page change the operator makes with the
 // mouse, the wheel or the keyboard.

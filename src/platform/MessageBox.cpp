@@ -17,6 +17,15 @@ int ShowMessageBox(TMsgKind kind, const QString& text, unsigned buttons)
     return (buttons & mbCancel) ? mrCancel : mrOk;
 }
 
+bool ShowSaveOutcome(bool failed, const QString& error, const QString& saved)
+{
+    if (failed)
+        ShowMessageBox(TMsgKind::Error, error, mbOK);
+    else
+        ShowMessageBox(TMsgKind::Information, saved, mbOK);
+    return !failed;
+}
+
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {
     MessageBoxHandler previous = std::move(Handler());

@@ -30,6 +30,10 @@ using MessageBoxHandler = std::function<int(const TMessageBoxRequest&)>;
 // Shows a box and returns the answer (one of TModalResult).
 int ShowMessageBox(TMsgKind kind, const QString& text, unsigned buttons);
 
+// Tells how a save ended: `error` as an error box when it failed, otherwise
+// `saved` as information. True when it was saved.
+bool ShowSaveOutcome(bool failed, const QString& error, const QString& saved);
+
 // Replaces the handler; returns the previous one. Without any handler a box
 // answers mrCancel, or mrNo when No is offered, without showing anything.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);

@@ -1,6 +1,7 @@
 #include "shell/AdresaForm.h"
 #include "editor/EntryFilter.h"
 #include "model/Definice.h"
+#include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "shell/AdresaParams.h"
 #include "shell/PrubehForm.h"
@@ -84,11 +85,7 @@ bool TAdresaForm::AdrEdtExit(QObject* sender)
 
 bool TAdresaForm::FormKeyPress(QObject*, int& key)
 {
-    if (key != Qt::Key_Escape)
-        return false;
-    key = 0;
-    reject();
-    return true;
+    return RejectOnEscape(*this, key);
 }
 
 bool TAdresaForm::eventFilter(QObject* watched, QEvent* event)

@@ -261,11 +261,7 @@ void TSettingsForm::showEvent(QShowEvent* event)
 
 bool TSettingsForm::FormKeyPress(QObject*, int& key)
 {
-    if (key != Qt::Key_Escape)
-        return false;
-    key = 0;
-    reject();
-    return true;
+    return RejectOnEscape(*this, key);
 }
 
 void TSettingsForm::keyPressEvent(QKeyEvent* event)
