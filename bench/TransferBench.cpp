@@ -32,6 +32,7 @@
 #include "shell/Program.h"
 #include "shell/SettingsForm.h"
 #include "support/NoSerialPorts.h"
+#include "support/OwnRuntimeFolder.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -240,6 +241,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     UseNoSerialPorts(); // no real port of the machine is probed or opened
+    UseOwnRuntimeFolder(TAVRO02_TEST_RUNTIME_DIR);
 
     QApplication app(argc, argv);
     QCommandLineParser parser;
