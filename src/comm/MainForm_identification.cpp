@@ -3,6 +3,7 @@
 // model tables and hands over to the operation the operator asked for.
 
 #include "comm/Frames.h"
+#include "comm/Transfer.h"
 #include "editor/MainForm_undo.h"
 #include "model/Definice.h"
 #include "model/Identification.h"
@@ -282,7 +283,7 @@ void TMainForm::AbortIdentification()
 {
     DropHeldAnswers();
     CancelRequest();
-    Transfer.ForgetUnstartedWrite();
+    Transfer->ForgetUnstartedWrite();
     RestorePagesModel();
     if (MonitorActive)
         MonStopBtnClick(this);

@@ -4,6 +4,7 @@
 // end of an operation and the progress window.
 
 #include "comm/Frames.h"
+#include "comm/Transfer.h"
 #include "model/Definice.h"
 #include "monitoring/MonitorRecords.h"
 #include "platform/Controls.h"
@@ -67,7 +68,7 @@ void TMainForm::ErrorRWP52(bool writing)
 {
     // Once a write has cleared its mark the configuration is in the
     // transmitter: what fails after that is only read back.
-    const bool written = ProcessRecord.Process == prWriteConfig && Transfer.Written();
+    const bool written = ProcessRecord.Process == prWriteConfig && Transfer->Written();
     QString text = ProgramText(writing ? txWriteErrorRepeat : txReadErrorRepeat);
     if (ProcessRecord.Process == prReadConfig || written)
         text = ProgramText(txReadErrorRepeat);
@@ -257,7 +258,7 @@ void TMainForm::EndOperation()
 {
     // A write broken off after it cleared its mark is in the transmitter:
     // it ends as a written one.
-    if (ProcessRecord.Process == prWriteConfig && Transfer.Written()) {
+    if (ProcessRecord.Process == prWriteConfig && Transfer->Written()) {
         EndWrittenTransfer(false);
         return;
     }
@@ -269,7 +270,7 @@ void TMainForm::EndOperation()
         ConfigRecord = ConfigBackup;
         ShowInfoPage(); // the labels a read fills as it goes
     }
-    Transfer.ForgetUnstartedWrite();
+    Transfer->ForgetUnstartedWrite();
     RestorePagesModel();
     // No late answer, timeout or re-send of this operation may reach the next.
     CancelRequest();

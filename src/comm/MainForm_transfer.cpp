@@ -55,7 +55,7 @@ void TMainForm::PrevodnikSaveBtnClick(QObject*)
         EnableControls(false);
         // The change date is the write's; it is taken back when the write
         // never starts.
-        Transfer.StampChangeDate(NowAsDateTime());
+        Transfer->StampChangeDate(NowAsDateTime());
         ProcessRecord.PendingProcess = prWriteConfig;
         ProcessRecord.PendingState = 10;
         ReadVyrCislo();
@@ -79,9 +79,9 @@ void TMainForm::ReadWritePrev()
     if (process != prReadConfig && process != prWriteConfig)
         return;
     if (ProcessRecord.State == 10)
-        Transfer.Start(process == prWriteConfig); // the first entry, from the identification's hand-over
+        Transfer->Start(process == prWriteConfig); // the first entry, from the identification's hand-over
 
-    while (const TTransferStep* current = Transfer.Current()) {
+    while (const TTransferStep* current = Transfer->Current()) {
         const TTransferStep& step = *current;
         ExpectedResult = step.Expected;
 
@@ -90,7 +90,7 @@ void TMainForm::ReadWritePrev()
                 ErrorRWP52(step.Kind == rkWrite);
                 return;
             }
-            Transfer.TakeAnswer();
+            Transfer->TakeAnswer();
             ShowTransferredValue(step);
             PrubehForm->SetGauge(step.Gauge);
         } else if (step.Kind == 0) {
@@ -98,17 +98,17 @@ void TMainForm::ReadWritePrev()
                 EndTransfer(true);
                 return;
             }
-            RunTransferAction(step, Transfer.Target());
+            RunTransferAction(step, Transfer->Target());
             if (step.Gauge > 0)
                 PrubehForm->SetGauge(step.Gauge);
         } else {
             RequestEngine->PrepareRequest(step.Kind, step.DataType, step.Param);
-            PrepareTransferRequest(step, Transfer.Target());
+            PrepareTransferRequest(step, Transfer->Target());
             ProcessRecord.State = step.AnswerStep;
             SestavPrikaz();
             return;
         }
-        if (const int next = Transfer.Advance())
+        if (const int next = Transfer->Advance())
             ProcessRecord.State = next;
     }
 }

@@ -66,7 +66,7 @@ void TMainForm::TempCJ()
     // Each quantity of the measurement moves the progress window on.
     auto add = [this](int param) {
         PrubehForm->SetGauge(
-            ColdJunction.Add(param, RequestBlock.ValueReal, LinkState.TransmitterError != 0));
+            ColdJunction->Add(param, RequestBlock.ValueReal, LinkState.TransmitterError != 0));
     };
 
     switch (state) {
@@ -80,7 +80,7 @@ void TMainForm::TempCJ()
             return;
         }
         if (code == CjMeasuredConnection) {
-            ColdJunction.Start();
+            ColdJunction->Start();
             ShowProgress(true, true, TCjMeasurement::Requests, ProgramText(txCjProgressCaption));
             read(210, dtFloat, st210);
             return;
@@ -105,13 +105,13 @@ void TMainForm::TempCJ()
         return;
     case st213: {
         add(213);
-        if (ColdJunction.NextPass()) {
+        if (ColdJunction->NextPass()) {
             read(210, dtFloat, st210);
             return;
         }
         const TTransmitterTypeRecord* type = TransmitterType(RVCVar.TypeIndex);
-        HodnTemperCJLbl->setText(CjMeasuredText(ColdJunction.Resistance(type && type->CjFormula != 0)));
-        if (ColdJunction.ErrorSeen)
+        HodnTemperCJLbl->setText(CjMeasuredText(ColdJunction->Resistance(type && type->CjFormula != 0)));
+        if (ColdJunction->ErrorSeen)
             AskDuringOperation(TMsgKind::Warning, ProgramText(txCjErrorSeen), mbOK, mrOk, TAfterQuestion::DropHeld);
         KonecReadTempCJ();
         return;

@@ -3,11 +3,13 @@
 
 #include "shell/MainForm.h"
 #include "editor/ProgramChange.h"
+#include "comm/Transfer.h"
 #include "linearisation/GraphForm.h"
 #include "linearisation/LinearForm.h"
 #include "linearisation/PointTables.h"
 #include "model/Definice.h"
 #include "model/ModelTables.h"
+#include "monitoring/ColdJunction.h"
 #include "monitoring/MonParForm.h"
 #include "monitoring/MonitorParams.h"
 #include "monitoring/MonitoringCycle.h"
@@ -58,6 +60,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     NastTmr->OnTimer = [this] { NastTmrTimer(); };
     StepRoutines[prIdentification] = [this] { ReadVyrCisloPom(); };
     MonitoringCycle = new TMonitoringCycle(*RequestEngine, this);
+    Transfer = std::make_unique<TTransferRun>();
+    ColdJunction = std::make_unique<TCjMeasurement>();
     InitTransfer();
     InitRanges();
     InitFiles();

@@ -4,8 +4,6 @@
 // editor/MainForm_*.cpp, monitoring/MainForm_*.cpp).
 
 #include "comm/RequestEngine.h"
-#include "comm/Transfer.h"
-#include "monitoring/ColdJunction.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "shell/MakerInfo.h"
@@ -25,6 +23,9 @@
 class QCloseEvent;
 class QPrinter;
 struct TConnectionGroups;
+struct TCjMeasurement;
+struct TTransferStep;
+class TTransferRun;
 class TDiagnosticsRun;
 class TMonitoringCycle;
 
@@ -149,7 +150,7 @@ public:
     // The write is complete (the mark is cleared): ends it as a successful
     // one; `announce` shows the write's message as its last step does.
     void EndWrittenTransfer(bool announce);
-    TTransferRun Transfer; // the read or write under way
+    std::unique_ptr<TTransferRun> Transfer; // the read or write under way
 
     // ---- Diagnostics and monitoring ----------------------------------------------
     void MonStopBtnClick(QObject* sender);
@@ -216,7 +217,7 @@ public:
     void ZjistiTmpCJBtnClick(QObject* sender);
     void ReadTemperCJMnuClick(QObject* sender);
     void TempCJ();
-    TCjMeasurement ColdJunction; // the measurement under way
+    std::unique_ptr<TCjMeasurement> ColdJunction; // the measurement under way
 
     // ---- Request engine (comm/RequestEngine.h) -------------------------------
     // The serial link; its outcomes go to VyberProces.

@@ -606,7 +606,7 @@ TEST_F(TransferEndToEnd, AWriteEndedAfterItIsCompleteEndsAsAWrite)
         QStringList expected;
         if (end == Esc) {
             MainForm->PrevodnikSaveBtn->click();
-            for (int i = 0; i < 20000 && !MainForm->Transfer.Written(); ++i)
+            for (int i = 0; i < 20000 && !MainForm->Transfer->Written(); ++i)
                 VirtualTime::Advance(1);
             ASSERT_EQ(ProcessRecord.Process, prWriteConfig); // reading back the serial number
             boxes.Answer(mrYes);
