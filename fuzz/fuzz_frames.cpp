@@ -1,6 +1,6 @@
-// The answer receiver on arbitrary bytes: what the serial line delivers is
-// gathered in the pieces the line happens to deliver it in, then decoded for
-// the request that was sent.
+// The answer receiver on arbitrary bytes: the first whole frame is taken
+// out of what the serial line delivers, in the pieces the line happens to
+// deliver it in, then decoded for the request that was sent.
 //
 // Input: a header, then the received bytes.
 //   byte 0     bits 0..6: the request kind, one of the five the engine sends
@@ -18,11 +18,9 @@
 //   101 check byte error, 150 bad answer, or the word that the frame is not
 //   the read's answer; never one of the engine's own (timeout, not
 //   connected, request open, bad kind);
-// - gathering reports a complete frame at most once;
 // - how the bytes are cut does not change whether a frame is complete, its
 //   result code, the error flag, or the value stored for a read: the same
-//   bytes in one piece give the same outcome (but for a frame that fills
-//   the whole buffer, see Compare).
+//   bytes in one piece give the same outcome.
 
 #include "comm/Frames.h"
 #include "model/Definice.h"
@@ -41,7 +39,6 @@ constexpr uint8_t kKinds[] = {rkShort, rkRead, rkWrite, rkBlockRead, rkBlockWrit
 
 struct TOutcome {
     bool complete = false;
-    int32_t gathered = 0; // bytes in the buffer when the frame was complete
     int32_t code = -1;
     TLinkState link;
     TRequestBlock request;
@@ -65,23 +62,21 @@ bool LongAnswerCode(int32_t code)
            code == rcNotThisAnswer;
 }
 
-// Gathers the pieces into the state left by sending the request, then
-// decodes a complete frame.
+// Takes the first whole frame out of the pieces as they arrive, from the
+// state left by sending the request, then decodes it.
 TOutcome Receive(const TLinkState& sentLink, const TRequestBlock& sentRequest, const QList<QByteArray>& pieces)
 {
     LinkState = sentLink;
     RequestBlock = sentRequest;
     TOutcome outcome;
+    QByteArray received;
     for (const QByteArray& piece : pieces) {
-        if (GatherAnswerBytes(piece)) {
-            if (outcome.complete)
-                Fail("a second complete frame while the first is unprocessed", 0, 0);
+        received.append(piece);
+        if (!outcome.complete && TakeAnswerFrame(received))
             outcome.complete = true;
-        }
     }
     if (outcome.complete) {
         const uint8_t start = LinkState.FrameBuffer[0];
-        outcome.gathered = LinkState.FrameByteCount;
         outcome.code = DecodeAnswer();
         const bool known = start == ShortFrameStart  ? ShortAnswerCode(outcome.code)
                            : start == LongFrameStart ? LongAnswerCode(outcome.code)
@@ -98,12 +93,7 @@ void Compare(const TOutcome& cut, const TOutcome& whole)
 {
     if (cut.complete != whole.complete)
         Fail("cutting changes whether the frame is complete", cut.complete, whole.complete);
-    // A byte beyond a full buffer overwrites its last byte: a frame of the
-    // whole 256 bytes followed by more in the same delivery ends in another
-    // byte than when the rest comes apart. That is how the receiver is meant
-    // to work, and no answer of a transmitter is that long.
-    constexpr int32_t full = int32_t(sizeof LinkState.FrameBuffer);
-    if (!cut.complete || cut.gathered == full || whole.gathered == full)
+    if (!cut.complete)
         return;
     if (cut.code != whole.code)
         Fail("cutting changes the result code", cut.code, whole.code);

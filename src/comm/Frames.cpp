@@ -341,96 +341,115 @@ void CompleteLongFrame()
     LinkState.FrameByteCount = length + 6;
 }
 
-bool GatherAnswerBytes(const QByteArray& chunk)
+bool TakeAnswerFrame(QByteArray& received)
 {
     TLinkState& s = LinkState;
-    if (s.AnswerComplete)
+    qsizetype skip = 0;
+    while (skip < received.size() && uint8_t(received[skip]) != ShortFrameStart &&
+           uint8_t(received[skip]) != LongFrameStart)
+        ++skip;
+    received.remove(0, skip);
+    if (received.isEmpty())
         return false;
-    for (const char c : chunk) {
-        const uint8_t byte = uint8_t(c);
-        if (s.FrameByteCount == 0 && byte != ShortFrameStart && byte != LongFrameStart)
-            continue;
-        if (s.FrameByteCount < BufferSize)
-            ++s.FrameByteCount;
-        s.FrameBuffer[s.FrameByteCount - 1] = byte;
+    int size = 6;
+    if (uint8_t(received[0]) == LongFrameStart) {
+        if (received.size() < 2)
+            return false;
+        size = uint8_t(received[1]) + 6;
     }
-    if (s.FrameByteCount == 0)
+    if (size > BufferSize) {
+        // Never whole: held, at most a buffer's worth, until the discard of a
+        // partial answer drops it.
+        received.truncate(BufferSize);
         return false;
-    const uint8_t start = s.FrameBuffer[0];
-    bool complete = false;
-    if (start == ShortFrameStart)
-        complete = s.FrameByteCount >= 6;
-    else if (start == LongFrameStart)
-        complete = s.FrameByteCount >= s.FrameBuffer[1] + 6;
-    else
-        s.FrameByteCount = 0;
-    if (complete)
-        s.AnswerComplete = 1;
-    return complete;
+    }
+    if (received.size() < size)
+        return false;
+    std::memcpy(s.FrameBuffer, received.constData(), size_t(size));
+    s.FrameByteCount = size;
+    received.remove(0, size);
+    return true;
+}
+
+int32_t CheckAnswerFrame()
+{
+    const uint8_t* b = Buffer();
+    if (b[0] == ShortFrameStart) {
+        if (b[5] != FrameEnd)
+            return rcFrameError;
+        if (b[4] != FrameChecksum(2, 4))
+            return rcCheckByteError;
+        return rcAccepted;
+    }
+    if (b[0] == LongFrameStart) {
+        const int length = b[1];
+        if (b[3] != LongFrameStart || b[1] != b[2] || b[length + 5] != FrameEnd)
+            return rcFrameError;
+        if (b[length + 4] != FrameChecksum(5, length + 4))
+            return rcCheckByteError;
+        return rcAccepted;
+    }
+    return rcBadAnswer;
+}
+
+bool AnswerFits(uint8_t kind, uint8_t dataType)
+{
+    const uint8_t* b = Buffer();
+    const bool read = kind == rkRead || kind == rkBlockRead;
+    if (b[0] == ShortFrameStart) {
+        const uint8_t status = b[3];
+        const int32_t code = (status & ~StatusErrorState) & 0x0F;
+        const bool rejection = (status & StatusTransmitError) || (code != rcAccepted && code != rcApplicationOk);
+        // A rejection answers any request; an acceptance or an "OK" only one
+        // that carries no value back: a read would keep the value of an
+        // earlier request.
+        return rejection || !read;
+    }
+    // A long frame carries a value: the answer of a read, never a write's
+    // acknowledgement. A read's answer holds offset 7 and a value of exactly
+    // its data type's size; one that is shorter would take what lies beyond
+    // from the request, one of another size answers another request (a
+    // float taken for a 16-bit status would read as an error state).
+    if (kind == rkWrite || kind == rkBlockWrite)
+        return false;
+    if (kind == rkRead)
+        return b[1] - 3 == 1 + ValueSize(dataType);
+    return true;
 }
 
 int32_t DecodeAnswer()
 {
     TLinkState& s = LinkState;
     const uint8_t* b = Buffer();
-    const bool read = RequestBlock.RequestKind == rkRead;
+    const int32_t whole = CheckAnswerFrame();
+    if (whole != rcAccepted) {
+        s.FrameByteCount = 0;
+        return whole;
+    }
+    if (!AnswerFits(RequestBlock.RequestKind, RequestBlock.DataType)) {
+        s.FrameByteCount = 0;
+        return rcNotThisAnswer;
+    }
 
     if (b[0] == ShortFrameStart) {
-        if (b[5] != FrameEnd) {
-            s.FrameByteCount = 0;
-            return rcFrameError;
-        }
-        if (b[4] != FrameChecksum(2, 4)) {
-            s.FrameByteCount = 0;
-            return rcCheckByteError;
-        }
         const uint8_t status = b[3];
         if (status & StatusTransmitError)
             return rcTransmitError;
-        const int32_t code = (status & ~StatusErrorState) & 0x0F;
-        // A read is answered by a long frame with its value; a short "OK"
-        // would leave the value of an earlier request in place.
-        if (read && code == rcApplicationOk) {
-            s.FrameByteCount = 0;
-            return rcNotThisAnswer;
-        }
         s.TransmitterError = (status & StatusErrorState) ? 1 : 0;
-        return code;
+        return (status & ~StatusErrorState) & 0x0F;
     }
 
-    if (b[0] == LongFrameStart) {
-        const int length = b[1];
-        if (b[3] != LongFrameStart || b[1] != b[2] || b[length + 5] != FrameEnd) {
-            s.FrameByteCount = 0;
-            return rcFrameError;
-        }
-        if (b[length + 4] != FrameChecksum(5, length + 4)) {
-            s.FrameByteCount = 0;
-            return rcCheckByteError;
-        }
-        // A read's answer holds offset 7 and a value of its data type's
-        // size. One that is shorter would take what lies beyond from the
-        // request; one of another size answers another request, sent
-        // earlier (a float taken for a 16-bit status would read as an
-        // error state).
-        if (read && length - 3 != 1 + ValueSize(RequestBlock.DataType)) {
-            s.FrameByteCount = 0;
-            return rcNotThisAnswer;
-        }
-        const uint8_t status = b[6];
-        s.TransmitterError = (status & StatusErrorState) ? 1 : 0;
-        const bool ok = !(status & StatusTransmitError) && ((status & ~StatusErrorState) & 0x0F) == rcApplicationOk;
-        if (read)
-            StoreReadValue();
-        else if (RequestBlock.RequestKind == rkBlockRead)
-            // The count asked for, as far as ValueText and the answer's data
-            // (from offset 8 up to the check byte) hold it.
-            std::memcpy(RequestBlock.ValueText, b + 8,
-                        size_t(std::max(0, std::min({RequestBlock.BlockHeader[2], int(sizeof(RequestBlock.ValueText)),
-                                                     length - 4}))));
-        return ok ? rcApplicationOk : rcTransmitError;
-    }
-
-    s.FrameByteCount = 0;
-    return rcBadAnswer;
+    const int length = b[1];
+    const uint8_t status = b[6];
+    s.TransmitterError = (status & StatusErrorState) ? 1 : 0;
+    const bool ok = !(status & StatusTransmitError) && ((status & ~StatusErrorState) & 0x0F) == rcApplicationOk;
+    if (RequestBlock.RequestKind == rkRead)
+        StoreReadValue();
+    else if (RequestBlock.RequestKind == rkBlockRead)
+        // The count asked for, as far as ValueText and the answer's data
+        // (from offset 8 up to the check byte) hold it.
+        std::memcpy(RequestBlock.ValueText, b + 8,
+                    size_t(std::max(0, std::min({RequestBlock.BlockHeader[2], int(sizeof(RequestBlock.ValueText)),
+                                                 length - 4}))));
+    return ok ? rcApplicationOk : rcTransmitError;
 }

@@ -15,9 +15,9 @@
 // answer gives 0, 1, 2, 3, 8 and 9 to 11 directly.
 enum TResultCode : int32_t {
     // Not a result: DecodeAnswer's word for a frame that cannot be the
-    // answer to the open request, a read answered without a value of its
-    // data type's size (the late answer to an earlier request: an answer
-    // carries no parameter number). The engine does not take it.
+    // answer to the open request (a read answered without a value of its
+    // data type's size, a write answered with a value, a read with a short
+    // acceptance). The engine does not take it.
     rcNotThisAnswer = -1,
     rcAccepted = 0,        // what a write expects
     rcBadParameters = 2,
@@ -93,17 +93,29 @@ TFrameShape BuildRequestContent();
 void CompleteShortFrame();
 void CompleteLongFrame();
 
-// Appends received bytes to the frame being gathered (bytes before a start
-// byte are skipped; a frame that starts with anything else is dropped).
-// Returns true, with AnswerComplete set, once a whole short or long frame is
-// there. Bytes are ignored while AnswerComplete is set.
-bool GatherAnswerBytes(const QByteArray& chunk);
+// Moves the first whole frame of the received bytes into FrameBuffer
+// (FrameByteCount its size) and removes it, and the bytes before its start
+// byte, from `received`; returns false while no frame is whole yet, leaving
+// the start of one in `received`. A long frame that announces more than
+// FrameBuffer holds never becomes whole.
+bool TakeAnswerFrame(QByteArray& received);
+
+// Whether the answer in FrameBuffer is a whole frame: rcAccepted (0) when
+// it is, else rcFrameError (end byte, second start byte or lengths),
+// rcCheckByteError or rcBadAnswer (neither start byte).
+int32_t CheckAnswerFrame();
+
+// Whether the whole answer in FrameBuffer can answer a request of this kind
+// and data type: a short rejection (status bit 6, or a code other than 0
+// and 8) answers any request; a short acceptance or "OK" (0, 8) only one
+// that is not a read; a long frame only a read (of exactly its data type's
+// value size) or a block read.
+bool AnswerFits(uint8_t kind, uint8_t dataType);
 
 // Decodes the complete answer in FrameBuffer for the request in
 // RequestBlock: returns the result code, sets TransmitterError from an
 // accepted answer and stores a read's value into RequestBlock. A frame
-// error or a check-byte error drops the gathered bytes; so does a read's
-// answer whose value is not exactly the size of its data type (a long one
-// with another length, a short "OK"), which gives rcNotThisAnswer and
-// changes nothing else.
+// error or a check-byte error drops the frame; so does an answer that does
+// not fit the request (AnswerFits), which gives rcNotThisAnswer and changes
+// nothing else.
 int32_t DecodeAnswer();

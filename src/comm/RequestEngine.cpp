@@ -4,19 +4,23 @@
 #include "platform/Clock.h"
 #include "platform/CommPortDriver.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 TRequestEngine::TRequestEngine(TSerialLine* line, QObject* parent)
     : QObject(parent),
       CommPortDriver(new TCommPortDriver(line, this)),
       Timer1(new TTimer(this, 1200, false)),
       Timer2(new TTimer(this, 1000, true)),
-      Timer4(new TTimer(this, 10, false))
+      Timer4(new TTimer(this, 10, false)),
+      OwedTimer(new TTimer(this, OwedAnswerMs, false))
 {
     CommPortDriver->OnReceiveData = [this](const QByteArray& data) { CommPortDriverReceiveData(CommPortDriver, data); };
     Timer1->OnTimer = [this] { Timer1Timer(); };
     Timer2->OnTimer = [this] { Timer2Timer(); };
     Timer4->OnTimer = [this] { Timer4Timer(); };
+    OwedTimer->OnTimer = [this] { OwedTimerTimer(); };
 }
 
 void TRequestEngine::PrepareRequest(uint8_t kind, uint8_t dataType, int paramNumber)
@@ -38,10 +42,14 @@ void TRequestEngine::ApplyCommSettings()
     CommPortDriver->SetPort(Link.Port);
     CommPortDriver->SetBaudRate(Link.BaudRate);
     CommPortDriver->SetParity(Link.Parity);
+    // What was sent before cannot be answered on the line that comes next.
+    owed_.clear();
+    received_.clear();
 }
 
 void TRequestEngine::SestavPrikaz()
 {
+    const bool resend = std::exchange(resending_, false);
     const uint8_t kind = RequestBlock.RequestKind;
     int refusal = 0;
     if (!CommPortDriver->Connected())
@@ -51,11 +59,27 @@ void TRequestEngine::SestavPrikaz()
     else if (LinkState.LinkBusy)
         refusal = rcRequestOpen;
     if (refusal) {
-        LinkState.ResultCode = refusal;
-        Report();
+        // A refused re-send ends its request; a refused new request changes
+        // nothing.
+        if (resend)
+            Finish(refusal, false);
+        else {
+            LinkState.ResultCode = refusal;
+            Report();
+        }
         return;
     }
 
+    if (!resend) {
+        // A request still open without LinkBusy (between a timeout and its
+        // re-send) gives way to the new one; what it sent is owed.
+        Timer1->SetEnabled(false);
+        Timer4->SetEnabled(false);
+        OwedTimer->SetEnabled(false);
+        OweOpenSends(false);
+        ++requestGeneration_;
+        phase_ = TPhase::WaitingOwed;
+    }
     LinkState.LinkBusy = 1;
     RequestBlock.SourceAddress = Link.PcAddress;
     if (BuildRequestContent() == TFrameShape::Short)
@@ -78,23 +102,47 @@ void TRequestEngine::OdesliLF()
 
 void TRequestEngine::OdesliBuff()
 {
-    const QByteArray frame(reinterpret_cast<const char*>(LinkState.FrameBuffer), LinkState.FrameByteCount);
-    CommPortDriver->FlushBuffers(true, true);
+    frame_ = QByteArray(reinterpret_cast<const char*>(LinkState.FrameBuffer), LinkState.FrameByteCount);
+    if (phase_ == TPhase::WaitingOwed && !owed_.empty())
+        WaitForOwed();
+    else
+        Transmit();
+}
+
+void TRequestEngine::WaitForOwed()
+{
+    const qint64 until = owed_.back().At + OwedAnswerMs;
+    const qint64 now = TickCount();
+    if (until <= now) {
+        OwedTimerTimer();
+        return;
+    }
+    OwedTimer->SetInterval(int(until - now));
+    OwedTimer->SetEnabled(true);
+}
+
+void TRequestEngine::Transmit()
+{
+    const bool first = sends_.empty();
+    // A re-send keeps what has arrived: it may be the answer to an earlier
+    // send of this request.
+    CommPortDriver->FlushBuffers(first, true);
     const int generation = requestGeneration_;
     ProcessMessages();
-    if (generation != requestGeneration_)
-        return; // cancelled while messages were handled
-    // Whatever arrived before this send answers an earlier request, also
-    // what came while messages were handled (a receive handler that sends
-    // the next request holds it back meanwhile).
-    CommPortDriver->FlushBuffers(true, false);
-    // A lone 0x68 received next needs 256 bytes: a stale length cannot
-    // complete a frame.
-    LinkState.FrameBuffer[1] = 250;
+    if (generation != requestGeneration_ || phase_ == TPhase::Idle)
+        return; // cancelled, replaced or answered while messages were handled
+    if (first) {
+        // Nothing is owed now: whatever arrived before the first send is a
+        // stray, also what came while messages were handled (a receive
+        // handler that sends the next request holds it back meanwhile).
+        CommPortDriver->FlushBuffers(true, false);
+        received_.clear();
+    }
     LinkState.AnswerComplete = 0;
     LinkState.FrameByteCount = 0;
-    CommPortDriver->SendData(frame); // a frame not written simply times out
-    awaitingAnswer_ = true;
+    CommPortDriver->SendData(frame_); // a frame not written simply times out
+    sends_.push_back({TickCount(), RequestBlock.RequestKind, RequestBlock.DataType});
+    phase_ = TPhase::Sent;
     Timer1->SetEnabled(false);
     Timer1->SetEnabled(true);
 }
@@ -106,87 +154,142 @@ void TRequestEngine::CommPortDriverReceiveData(QObject*, const QByteArray& data)
     // it is still arriving.
     Timer2->SetEnabled(false);
     Timer2->SetEnabled(true);
-    if (GatherAnswerBytes(data)) {
-        if (awaitingAnswer_) {
+    received_.append(data);
+    if (!takingFrames_) {
+        takingFrames_ = true;
+        while (TakeAnswerFrame(received_)) {
+            LinkState.AnswerComplete = 1;
             ZpracujPrikaz();
-        } else {
-            // Nothing was asked (a late answer after a timeout or a cancel):
-            // it must not end a request sent afterwards.
-            LinkState.FrameByteCount = 0;
             LinkState.AnswerComplete = 0;
         }
+        takingFrames_ = false;
     }
     CommPortDriver->ResumePolling();
 }
 
 void TRequestEngine::ZpracujPrikaz()
 {
-    const int32_t result = DecodeAnswer();
-    if (result == rcNotThisAnswer) {
-        // Not taken: the request waits on for its own answer, and its
-        // timeout sends it again.
-        LinkState.AnswerComplete = 0;
+    if (!owed_.empty()) {
+        // Answers come in the order of their frames: this one is owed to a
+        // request that has ended (no request goes out while one is owed).
+        // Only a whole frame that fits pays off the oldest.
+        const TSend& oldest = owed_.front();
+        if (CheckAnswerFrame() != rcAccepted || !AnswerFits(oldest.Kind, oldest.DataType))
+            return;
+        owed_.pop_front();
+        // The transmitter answers the frames behind it only after this one:
+        // they are awaited as if sent now.
+        const qint64 now = TickCount();
+        for (TSend& later : owed_)
+            later.At = std::max(later.At, now);
+        if (phase_ == TPhase::WaitingOwed) {
+            OwedTimer->SetEnabled(false);
+            if (owed_.empty())
+                Transmit();
+            else
+                WaitForOwed();
+        }
         return;
     }
-    Timer1->SetEnabled(false);
-    Timer4->SetEnabled(false);
-    awaitingAnswer_ = false;
-    LinkState.ResultCode = result;
-    LinkState.LinkBusy = 0;
-    LinkState.AnswerComplete = 0;
-    Report();
+    if (phase_ != TPhase::Sent)
+        return; // nothing was asked
+    const bool whole = CheckAnswerFrame() == rcAccepted;
+    const int32_t result = DecodeAnswer();
+    if (result == rcNotThisAnswer)
+        return; // the request waits on for its own answer; its timeout sends it again
+    Finish(result, whole);
 }
 
 void TRequestEngine::Timer1Timer()
 {
     Timer1->SetEnabled(false);
-    awaitingAnswer_ = false;
-    CommPortDriver->FlushBuffers(true, true);
+    // Only what is still to go out is dropped: an answer on its way belongs
+    // to this request, and the re-send may be answered by it.
+    CommPortDriver->FlushBuffers(false, true);
     LinkState.FrameByteCount = 0;
     LinkState.LinkBusy = 0;
     LinkState.AnswerComplete = 0;
     LinkState.AttemptsLeft -= 1;
     const int generation = requestGeneration_;
     ProcessMessages();
-    // Cancelled, or another request was started while messages were handled:
-    // this one ends here without an outcome of its own.
-    if (generation != requestGeneration_ || LinkState.LinkBusy)
+    // Cancelled, answered, or another request was started while messages
+    // were handled: this timeout ends here.
+    if (generation != requestGeneration_ || phase_ != TPhase::Sent || LinkState.LinkBusy)
         return;
     if (LinkState.AttemptsLeft > 0) {
         Timer4->SetEnabled(true);
         return;
     }
-    LinkState.ResultCode = rcTimeout;
-    Report();
+    Finish(rcTimeout, false);
 }
 
 void TRequestEngine::Timer4Timer()
 {
     Timer4->SetEnabled(false);
+    if (phase_ != TPhase::Sent)
+        return;
+    resending_ = true;
     SestavPrikaz();
 }
 
 void TRequestEngine::Timer2Timer()
 {
     if (!LinkState.AnswerComplete)
-        LinkState.FrameByteCount = 0;
+        received_.clear();
+}
+
+void TRequestEngine::OwedTimerTimer()
+{
+    OwedTimer->SetEnabled(false);
+    if (phase_ != TPhase::WaitingOwed)
+        return;
+    // The answers still owed can no longer come (a frame lost on the line).
+    owed_.clear();
+    Transmit();
 }
 
 void TRequestEngine::CancelRequest()
 {
     Timer1->SetEnabled(false);
     Timer4->SetEnabled(false);
-    awaitingAnswer_ = false;
+    OwedTimer->SetEnabled(false);
+    OweOpenSends(false);
+    phase_ = TPhase::Idle;
     ++requestGeneration_;
     LinkState.FrameByteCount = 0;
     LinkState.AnswerComplete = 0;
     LinkState.LinkBusy = 0;
-    CommPortDriver->FlushBuffers(true, false);
 }
 
 bool TRequestEngine::ResendPending() const
 {
     return Timer4->Enabled();
+}
+
+void TRequestEngine::Finish(int32_t result, bool answered)
+{
+    Timer1->SetEnabled(false);
+    Timer4->SetEnabled(false);
+    OweOpenSends(answered);
+    phase_ = TPhase::Idle;
+    LinkState.ResultCode = result;
+    LinkState.LinkBusy = 0;
+    LinkState.AnswerComplete = 0;
+    Report();
+}
+
+void TRequestEngine::OweOpenSends(bool answered)
+{
+    // Answers come in order: the one taken answered the oldest send, and
+    // the later ones are awaited from now on.
+    const qint64 now = TickCount();
+    for (size_t i = answered ? 1 : 0; i < sends_.size(); ++i) {
+        TSend send = sends_[i];
+        if (answered)
+            send.At = std::max(send.At, now);
+        owed_.push_back(send);
+    }
+    sends_.clear();
 }
 
 void TRequestEngine::Report()

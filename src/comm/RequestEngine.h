@@ -29,35 +29,51 @@
 // or end the operation from there.
 //
 // The rules:
-//   1. One outcome per request. CancelRequest advances the request
-//      generation; after handling messages the engine goes on only while it
-//      is unchanged. A timeout during whose messages another request was
-//      started ends without an outcome; an answer that arrives while no
-//      frame is awaited is dropped. Nothing received before a frame is
-//      sent can answer it: sending discards it. An answer carries no
-//      parameter number, so a late one that arrives after the next send is
-//      told apart only by its size: a read's answer whose value does not fit
-//      the read's data type is not taken, and the read waits on for its own
-//      answer (its timeout sends it again).
+//   1. One outcome per request. A transmitter answers every frame it
+//      receives, in the order it received them, and an answer carries no
+//      parameter number; so the engine keeps account of the answers it is
+//      still owed. A request sent n times that has its outcome still owes
+//      n - 1 answers, one that timed out or was cancelled owes all n. A
+//      request does not go out while answers are owed to earlier ones: it
+//      waits until they have come (each is dropped) or, when one never
+//      comes (a frame lost on the line), until OwedAnswerMs after the last
+//      owed frame was sent, or after the answer before it came, whichever
+//      is later (the transmitter answers a frame only after the ones before). Once it is out, every whole answer that fits it
+//      is its answer, whichever of its sends it answers; one that does not
+//      fit (a write's acknowledgement for a read, a value for a write, a
+//      read's value of another size) is not taken, and the request waits on
+//      for its own (its timeout sends it again). Only a whole frame counts
+//      as an answer; a garbled one is the outcome of an open request, but
+//      pays off nothing that is owed.
+//      CancelRequest advances the request generation; after handling
+//      messages the engine goes on only while it is unchanged. A timeout
+//      during whose messages another request was started ends without an
+//      outcome.
 //   2. Receive events do not nest: the receive handler pauses polling, so
 //      decode, outcome, next step and next send run without another receive
 //      event; bytes that arrive meanwhile come afterwards from the event loop.
+//      Received bytes wait in the engine until they are taken frame by frame,
+//      so a frame that is not taken leaves the ones behind it.
 //   3. A step assumes nothing once SestavPrikaz returns: the outcome of a
-//      refusal has been dispatched already, and the request may have been
-//      cancelled while OdesliBuff handled messages.
+//      refusal has been dispatched already, the request may wait for owed
+//      answers, and it may have been cancelled while OdesliBuff handled
+//      messages.
 //   4. Whoever shows a box during an operation holds outcomes while it is
 //      open (HoldDispatch): the engine keeps running in the box's loop.
 //      Monitoring's Stop confirmation alone holds nothing: the cycle runs on
 //      under it.
 //   5. LinkBusy is the only guard against a second request: whatever may send
-//      while messages are handled tests it, or is refused with 400.
+//      while messages are handled tests it, or is refused with 400. It is set
+//      while a request waits for owed answers.
 
 #include "platform/SerialLine.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <vector>
 
 class TCommPortDriver;
 class TTimer;
@@ -84,6 +100,14 @@ public:
     TTimer* Timer1; // answer timeout, 1200 ms after a send
     TTimer* Timer2; // discard of a partial answer, 1000 ms without bytes
     TTimer* Timer4; // re-send delay, 10 ms after a timeout
+    // Ends the wait of a request for answers owed to earlier ones.
+    TTimer* OwedTimer;
+
+    // How long after its frame was sent an answer is still awaited: two
+    // answer timeouts, so that a transmitter that holds an answer well past
+    // the timeout is still waited for, and a request waits at most about one
+    // more answer timeout after a timeout.
+    static constexpr int OwedAnswerMs = 2400;
 
     // Called after every outcome.
     std::function<void()> OnOutcome;
@@ -94,21 +118,24 @@ public:
     void PrepareRequest(uint8_t kind, uint8_t dataType, int paramNumber);
 
     // Closes the port and gives it the port number, baud rate and parity of
-    // the link settings; does not connect.
+    // the link settings; does not connect. Nothing sent on the line before
+    // is awaited any more.
     void ApplyCommSettings();
 
     // Builds and sends the request RequestBlock describes, or refuses it
     // with its outcome at once: 300 port closed, 500 unknown kind, 400 a
-    // request already open.
+    // request already open. A request accepted while answers are owed to
+    // earlier ones goes out when they have come or no longer can.
     void SestavPrikaz();
     // Complete the short or long frame and send it.
     void OdesliSF();
     void OdesliLF();
     void OdesliBuff();
-    // Gathers the bytes of the answer; a complete one is decoded.
+    // Keeps the received bytes and takes every whole frame among them.
     void CommPortDriverReceiveData(QObject* sender, const QByteArray& data);
-    // Decodes the complete answer and ends the request with its outcome,
-    // unless the frame cannot be its answer.
+    // Handles the whole frame in FrameBuffer: an answer owed to an earlier
+    // request is dropped; the open request's answer ends it with its
+    // outcome, unless the frame does not fit it.
     void ZpracujPrikaz();
     // Timeout (a re-send while attempts are left, else 200), re-send and
     // discard of a partial answer.
@@ -116,18 +143,48 @@ public:
     void Timer4Timer();
     void Timer2Timer();
     // Drops the open request: its answer, timeout or re-send can no longer
-    // report an outcome.
+    // report an outcome; the answers its sends are owed are still awaited.
     void CancelRequest();
     // A timed-out request waits for its re-send (the 10 ms after a timeout,
     // during which LinkBusy is clear): whatever sends when the link is idle
     // must not send then.
     bool ResendPending() const;
+    // Answers the engine still awaits for requests that have ended.
+    int OwedAnswers() const { return int(owed_.size()); }
 
 private:
+    // A frame sent whose answer has not come.
+    struct TSend {
+        qint64 At;        // TickCount when it was sent
+        uint8_t Kind;     // its request kind and data type, for what fits
+        uint8_t DataType;
+    };
+    enum class TPhase {
+        Idle,        // no request open
+        WaitingOwed, // accepted, waits for answers owed to earlier requests
+        Sent,        // sent at least once, its outcome to come
+    };
+
+    void Transmit();
+    // The open request waits for the owed answers: until they have come, or
+    // until OwedAnswerMs after the last of them was sent.
+    void WaitForOwed();
+    void OwedTimerTimer();
+    // Ends the open request with its outcome; `answered` when a whole answer
+    // was taken, which pays for one of its sends.
+    void Finish(int32_t result, bool answered);
+    // The open request's sends that have no answer become owed.
+    void OweOpenSends(bool answered);
     void Report();
 
-    bool awaitingAnswer_ = false; // a frame was sent and its answer is due
-    // Advanced by every cancel: what handled messages goes on only while it
-    // is unchanged.
+    TPhase phase_ = TPhase::Idle;
+    std::vector<TSend> sends_; // of the open request, oldest first
+    std::deque<TSend> owed_;   // of requests that have ended, oldest first
+    QByteArray frame_;         // the open request's frame
+    QByteArray received_;      // bytes received and not yet taken as a frame
+    bool takingFrames_ = false;
+    bool resending_ = false;   // SestavPrikaz called for the open request's re-send
+    // Advanced by every request and every cancel: what handled messages goes
+    // on only while it is unchanged.
     int requestGeneration_ = 0;
 };

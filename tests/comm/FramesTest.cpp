@@ -42,12 +42,11 @@ double FromWire(const char* hex)
     return WireToReal(wire);
 }
 
-// Puts a received frame into the buffer as the receiver gathers it.
+// Puts a received frame into the buffer as the receiver takes it.
 void Received(const char* hex)
 {
-    LinkState.FrameByteCount = 0;
-    LinkState.AnswerComplete = 0;
-    ASSERT_TRUE(GatherAnswerBytes(Hex(hex))) << hex;
+    QByteArray received = Hex(hex);
+    ASSERT_TRUE(TakeAnswerFrame(received)) << hex;
 }
 
 class FramesTest : public ::testing::Test {
@@ -222,6 +221,9 @@ TEST_F(FramesTest, AnswersGiveTheirResultCodes)
         {"status 14 reads as 10", 3, 2, "10 1F 00 0E 2D 16", 10, 0, 1},
         {"short status to a read keeps its code", 2, 2, "10 1F 00 09 28 16", 9, 0, 0},
         {"short OK to a read has no value", 2, 2, "10 1F 00 08 27 16", rcNotThisAnswer, 0, 0},
+        {"a write's acknowledgement to a read", 2, 2, "10 1F 00 00 1F 16", rcNotThisAnswer, 1, 1},
+        {"a rejection answers a read", 2, 2, "10 1F 00 02 21 16", 2, 0, 0},
+        {"a read's value to a write", 3, 2, "68 08 08 68 1F 01 08 02 00 00 CC 41 38 16", rcNotThisAnswer, 1, 1},
         {"short wrong end byte", 3, 2, "10 1F 00 00 1F 00", 100, 0, 0},
         {"short wrong check byte", 3, 2, "10 1F 00 00 20 16", 101, 0, 0},
         {"long read", 2, 2, "68 08 08 68 1F 01 08 02 00 00 CC 41 38 16", 8, 1, 0},
@@ -318,28 +320,34 @@ TEST_F(FramesTest, ABlockReadTakesOnlyTheDataBytesItsAnswerHolds)
     RequestBlock.RequestKind = 4;
     RequestBlock.BlockHeader[2] = 33;
     std::memset(RequestBlock.ValueText, 'x', sizeof RequestBlock.ValueText);
-    LinkState.FrameByteCount = 0;
-    LinkState.AnswerComplete = 0;
-    // Four data bytes, then what came after them on the line.
-    ASSERT_TRUE(GatherAnswerBytes(Hex("68 08 08 68 1F 01 08 02 00 00 CC 41 38 16 21 02 1E 00 00 00 08 68 00 00 2C")));
+    // Four data bytes; the bytes of a longer frame left in the buffer.
+    LinkState.FrameBuffer[14] = 0x21;
+    LinkState.FrameBuffer[15] = 0x02;
+    Received("68 08 08 68 1F 01 08 02 00 00 CC 41 38 16");
     EXPECT_EQ(DecodeAnswer(), 8);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(RequestBlock.ValueText), 32),
               Hex("0000CC41") + QByteArray(28, 'x'));
 }
 
-TEST_F(FramesTest, GatheringSkipsNoiseAndWaitsForTheWholeFrame)
+TEST_F(FramesTest, FramesAreTakenOneByOneAfterTheNoiseBeforeThem)
 {
-    EXPECT_FALSE(GatherAnswerBytes(Hex("FF 00 68 08 08")));
-    EXPECT_EQ(LinkState.FrameByteCount, 3);
-    EXPECT_TRUE(GatherAnswerBytes(Hex("68 1F 01 08 02 00 00 CC 41 38 16")));
-    EXPECT_EQ(LinkState.AnswerComplete, 1);
-    EXPECT_FALSE(GatherAnswerBytes(Hex("10 1F 00 00 1F 16"))) << "ignored while an answer is processed";
+    QByteArray received = Hex("FF 00 68 08 08");
+    EXPECT_FALSE(TakeAnswerFrame(received));
+    EXPECT_EQ(received, Hex("68 08 08")) << "the noise is skipped, the frame's start kept";
+    received += Hex("68 1F 01 08 02 00 00 CC 41 38 16 55 10 1F 00 00");
+    ASSERT_TRUE(TakeAnswerFrame(received));
     EXPECT_EQ(LinkState.FrameByteCount, 14);
+    EXPECT_EQ(LinkState.FrameBuffer[13], 0x16);
+    EXPECT_EQ(received, Hex("55 10 1F 00 00")) << "the bytes behind the frame stay";
+    EXPECT_FALSE(TakeAnswerFrame(received));
+    received += Hex("1F 16");
+    ASSERT_TRUE(TakeAnswerFrame(received));
+    EXPECT_EQ(LinkState.FrameByteCount, 6);
+    EXPECT_TRUE(received.isEmpty());
 
-    // A length of 251 or more never fits: the count stops at 256 and the
-    // last byte is overwritten.
-    LinkState = TLinkState{};
-    GatherAnswerBytes(QByteArray(1, char(0x68)) + QByteArray(400, char(0xFB)));
-    EXPECT_EQ(LinkState.FrameByteCount, 256);
-    EXPECT_EQ(LinkState.AnswerComplete, 0);
+    // A length of 251 or more never fits the buffer: never whole, and no
+    // more than a buffer's worth is held.
+    received = QByteArray(1, char(0x68)) + QByteArray(400, char(0xFB));
+    EXPECT_FALSE(TakeAnswerFrame(received));
+    EXPECT_EQ(received.size(), 256);
 }

@@ -74,15 +74,15 @@ TEST_F(LateAnswers, MonitoringRecordsNoErrorStateAndTheNextReadGivesTheTransmitt
     VirtualTime::Advance(10000);
     // A dozen answers come 1.5 s late, each after its request's timeout:
     // a re-send is answered by the late answer to the send before it, and
-    // the late answer to the re-send comes while the next request waits for
-    // its own (after a PV read, the status read).
+    // the next request (after a PV read, the status read) goes out only
+    // after the answer to the re-send.
     device->AddFault(TSimFault::Late(1500).Times(12));
     VirtualTime::Advance(40000);
 
     // Each record as the transmitter has it; a PV read was sent again
     // where a late answer came, and took that answer.
     const QStringList records = Records();
-    ASSERT_GE(records.size(), 20);
+    ASSERT_GE(records.size(), 15);
     for (const QString& record : records)
         EXPECT_TRUE(record.endsWith(" 23,17000008 OK 00 OK ")) << record.toStdString();
     int pvReads = 0;
@@ -114,4 +114,52 @@ TEST_F(LateAnswers, AReadWhoseFirstAnswerComesLateGivesTheTransmittersValues)
     for (const TSimRequest& r : device->Log().mid(0, 3))
         identification << r.Param;
     EXPECT_EQ(identification, QList<int>({101, 101, 110})) << "the range code is read once";
+}
+
+TEST_F(LateAnswers, AReadWithOneAnswerLateAnywhereGivesTheTransmittersValues)
+{
+    // Parameters of every kind of the read: range value (1), correction (3),
+    // a table row (50), lead resistance (71), input range (110), identification
+    // text (120), output offset (163). Each answer comes once just past the
+    // answer timeout, once held back well beyond it; the re-send that follows
+    // is answered too, after it.
+    Start();
+    ASSERT_EQ(Read(), "");
+    const TConfigRecord first = ConfigRecord;
+    for (const int param : {1, 3, 50, 71, 110, 120, 163}) {
+        for (const int late : {1250, 1300, 1500, 2000}) {
+            device->ClearFaults();
+            device->AddFault(TSimFault::Late(late).OnParam(param));
+            ConfigRecord = TConfigRecord{};
+            EXPECT_EQ(Read(), "") << param << " late by " << late;
+            ExpectReadAgain(first);
+            VirtualTime::Advance(3000);
+        }
+    }
+}
+
+TEST_F(LateAnswers, AReadAfterMonitoringWasStoppedDuringHeldAnswersGivesTheTransmittersValues)
+{
+    Start();
+    ASSERT_EQ(Read(), "");
+    const TConfigRecord first = ConfigRecord;
+
+    MessageBoxScript boxes;
+    MainForm->MonStartBtn->click();
+    VirtualTime::Advance(10000);
+    // The line falls silent: the transmitter holds its answers back 2 s,
+    // and the operator stops while a PV read waits for its re-send's answer.
+    device->AddFault(TSimFault::Late(2000).Times(3));
+    for (int i = 0; i < 400 && device->Log().back().Param != 0; ++i)
+        VirtualTime::Advance(10);
+    VirtualTime::Advance(1500);
+    boxes.Answer(mrYes);
+    MainForm->MonStopBtn->click();
+    ASSERT_EQ(MonitorActive, 0);
+
+    device->ClearLog();
+    EXPECT_EQ(Read(), "");
+    ExpectReadAgain(first);
+    ASSERT_FALSE(device->Log().isEmpty());
+    EXPECT_EQ(device->Log().first().Param, 101) << "the serial number is read first";
 }

@@ -154,6 +154,10 @@ TEST_F(EngineTest, BadGarbledAndUnfittingAnswersGiveTheirOutcome)
         // request: not taken, the read is sent again after its timeout.
         {"long answer without its value", TSimFault::TruncatedLong(), 8, 2},
         {"short OK to a read", TSimFault::ShortAnswer(0x08), 8, 2},
+        {"a write's acknowledgement to a read", TSimFault::ShortAnswer(0x00), 8, 2},
+        // Taken at its arrival, without waiting for the timeout.
+        {"an acknowledgement, then the answer, in one chunk",
+         TSimFault::NoiseBefore(QByteArray::fromHex("101F00001F16")), 8, 1},
         {"never an answer with its value", TSimFault::TruncatedLong().Always(), 200, 3},
         {"bad parameters", TSimFault::ShortAnswer(0x02), 2, 1},
         {"transmit error", TSimFault::WithStatusBits(0x40), 102, 1},
@@ -185,16 +189,19 @@ TEST_F(EngineTest, BadGarbledAndUnfittingAnswersGiveTheirOutcome)
 
 TEST_F(EngineTest, ACancelledRequestReportsNothing)
 {
-    // Its late answer arrives while nothing is asked, after the next request
-    // has had its own answer.
+    // Its late answer is awaited by the next request, which then goes out
+    // and has its own answer.
+    device.SetTurnaround(20);
     device.AddFault(TSimFault::Late(500));
     ReadFloat();
     Run(100);
     engine->CancelRequest();
     EXPECT_EQ(LinkState.LinkBusy, 0);
+    EXPECT_EQ(engine->OwedAnswers(), 1);
     ReadFloat();
     Run(5000);
-    EXPECT_EQ(outcomes, (std::vector<Outcome>{{8, 100}}));
+    EXPECT_EQ(outcomes, (std::vector<Outcome>{{8, 540}}));
+    EXPECT_EQ(sends, (std::vector<qint64>{0, 520}));
 
     // Cancelled between a timeout and its re-send: no re-send, no outcome.
     outcomes.clear();
@@ -226,23 +233,57 @@ TEST_F(EngineTest, TheNextStepSendsFromInsideTheOutcome)
     EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
 }
 
-TEST_F(EngineTest, ALateAnswerOfAnotherSizeIsNotTakenForTheNextRead)
+TEST_F(EngineTest, AnswersOwedToEarlierSendsAreNeverTakenForTheNextRequest)
 {
-    // A PV read (float) answered 1.5 s late, after its re-send had its
-    // answer; meanwhile the step has sent a status read (16 bits), answered
-    // 400 ms later. The late float arrives first: the status read waits on.
-    device.Transmitter().SetPv(23.17); // no zero byte: as a status it would be an error state
-    device.AddFault(TSimFault::Late(1500).OnParam(0));
-    device.AddFault(TSimFault::Late(400).OnParam(215));
-    next = [this] {
-        next = [] {};
-        ReadFloat(215, rkRead, dtInt16);
+    // A first request whose answer comes late or never, then a read of the
+    // serial number (32 bits, the size of a float) sent from its outcome.
+    // The transmitter answers every frame, in order.
+    struct Case {
+        const char* what;
+        uint8_t kind, type;
+        int param;
+        TSimFault fault;
+        std::vector<int> results;
+        qint64 readSentBy; // the serial number's read goes out no later
     };
-    ReadFloat();
-    Run(5000);
-    EXPECT_EQ(outcomes, (std::vector<Outcome>{{8, 1210}, {8, 1610}}));
-    EXPECT_EQ(sends, (std::vector<qint64>{0, 1210, 1210}));
-    EXPECT_EQ(RequestBlock.ValueInt16, 0);
+    const Case cases[] = {
+        {"a float read just past its timeout", rkRead, dtFloat, 0, TSimFault::Late(1250), {8, 8}, 1270},
+        {"a float read held 2 s", rkRead, dtFloat, 0, TSimFault::Late(2000), {8, 8}, 2020},
+        {"a float read held 2 s, its re-send too", rkRead, dtFloat, 0, TSimFault::Late(2000).Times(2), {8, 8}, 4040},
+        {"a write acknowledged late", rkWrite, dtFloat, 5, TSimFault::Late(1300), {0, 8}, 1320},
+        {"a float read never answered", rkRead, dtFloat, 0, TSimFault::Silent(3), {200, 8}, 2420 + 2400},
+    };
+    for (const Case& c : cases) {
+        ResetProgramState();
+        engine->CancelRequest();
+        VirtualTime::Advance(10000); // nothing owed from the case before
+        device.ClearFaults();
+        device.SetTurnaround(20);
+        outcomes.clear();
+        const qint64 start = VirtualTime::Now();
+        qint64 readSent = -1;
+        next = [&] {
+            next = [] {};
+            readSent = VirtualTime::Now();
+            ReadFloat(101, rkRead, dtInt32);
+        };
+        device.AddFault(c.fault);
+        RequestBlock.ValueReal = 2.5;
+        engine->PrepareRequest(c.kind, c.type, c.param);
+        engine->SestavPrikaz();
+        Run(10000);
+        std::vector<int> results;
+        for (const Outcome& o : outcomes)
+            results.push_back(o.result);
+        EXPECT_EQ(results, c.results) << c.what;
+        EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber) << c.what;
+        const qint64 logged = device.Log().size();
+        ASSERT_GE(logged, 2) << c.what;
+        EXPECT_EQ(device.Log().back().Param, 101) << c.what << ": sent once, answered once";
+        EXPECT_EQ(device.Log()[logged - 2].Param, c.param) << c.what;
+        EXPECT_LE(readSent - start, c.readSentBy) << c.what;
+        EXPECT_EQ(engine->OwedAnswers(), 0) << c.what;
+    }
 }
 
 TEST_F(EngineTest, WhatArrivedBeforeASendCannotAnswerIt)

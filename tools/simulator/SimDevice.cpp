@@ -536,6 +536,11 @@ void TSimDevice::Schedule(const QByteArray& bytes, const QList<int>& gapsBefore,
     const double charMs = CharacterMs();
     if (wireTime_)
         start = std::max(now, double(frameStartAt_) + lastRequestSize_ * charMs);
+    // One answer at a time, in the order of the requests: an answer held
+    // back holds back those behind it, each its turnaround after the one
+    // before.
+    if (!pending_.empty())
+        start = std::max(start, double(pending_.back().due));
     start += turnaroundMs_ + extraDelayMs;
 
     double t = start;
@@ -546,7 +551,6 @@ void TSimDevice::Schedule(const QByteArray& bytes, const QList<int>& gapsBefore,
             t += charMs;
         pending_.push_back({qint64(std::ceil(t - 1e-9)), bytes.at(i)});
     }
-    std::stable_sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) { return a.due < b.due; });
     Pump();
 }
 
