@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -155,4 +156,43 @@ TEST_F(PortLoss, AReadOrWriteThatLosesItsPortEndsAsOnAClosedPortAndKeepsThePages
         EXPECT_TRUE(MainForm->PrevodnikLoadBtn->isEnabled());
         DestroyForms();
     }
+}
+
+namespace {
+// The program on the pseudo-terminal in real time: the answer timeout and
+// the re-send run on the clock, as they do for an operator.
+class HeldAnswerOnPty : public ProgramOnPty {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+
+    bool ReadWithoutBox()
+    {
+        MessageBoxScript none;
+        MainForm->PrevodnikLoadBtn->click();
+        const bool ended = QTest::qWaitFor([] { return ProcessRecord.Process == 0; }, 30000);
+        EXPECT_TRUE(none.ShownBoxes().empty()) << none.Texts().join('\n').toStdString();
+        return ended;
+    }
+};
+} // namespace
+
+TEST_F(HeldAnswerOnPty, AReadWhoseTransmitterHoldsOneAnswerGivesTheTransmittersValues)
+{
+    OpenPty(SimProfileFw191());
+    StartProgram();
+    ASSERT_TRUE(MainForm->RequestEngine->CommPortDriver->Connected());
+    ASSERT_TRUE(ReadWithoutBox());
+    TConfigRecord first = ConfigRecord;
+
+    // The lower range value is answered 1.5 s late: after its timeout and
+    // re-send; the answer to the re-send follows it.
+    device_->ClearLog();
+    device_->AddFault(TSimFault::Late(1500).OnParam(1));
+    ASSERT_TRUE(ReadWithoutBox());
+    first.WorkingTime = ConfigRecord.WorkingTime;
+    EXPECT_EQ(ConfigRecord, first);
+    int rangeReads = 0;
+    for (const TSimRequest& r : device_->Log())
+        rangeReads += r.Param == 1 ? 1 : 0;
+    EXPECT_EQ(rangeReads, 2) << "sent again after its timeout";
 }
