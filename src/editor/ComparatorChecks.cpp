@@ -27,12 +27,14 @@ TMainForm& F()
 
 // The hysteresis of comparator `n`; its sign is the switching mode of
 // `mode` (" Normal" 0, " Reverse" 1).
-bool CheckHysteresis(int n, QLineEdit* edit, QComboBox* mode, double& field, bool snapshot)
+bool CheckHysteresis(int n, QLineEdit* edit, QComboBox* mode, double TConfigRecord::*member, bool snapshot)
 {
+    double& field = ConfigRecord.*member;
     return RunMemberCheck(
         {.edit = edit,
          .name = ProgramText(txComparatorHysteresis).arg(n),
-         .storeBefore = [&](double v) { field = FromDisplayUnits(v); },
+         .storeBefore = member,
+         .stored = FromDisplayUnits,
          .test =
              [&](double) {
                  if (std::fabs(field) <= 0.05 * LinYSpan())
@@ -95,22 +97,22 @@ void ShowComparator(QLineEdit* levelEdit, QLineEdit* hysteresisEdit, double leve
 
 bool CheckComparator1Level(bool snapshot)
 {
-    return CheckLinYValue(F().SL1Edt, ConfigRecord.Comp1Level, ProgramText(txComparatorLevel).arg(1), snapshot);
+    return CheckLinYValue(F().SL1Edt, &TConfigRecord::Comp1Level, ProgramText(txComparatorLevel).arg(1), snapshot);
 }
 
 bool CheckComparator2Level(bool snapshot)
 {
-    return CheckLinYValue(F().SL2Edt, ConfigRecord.Comp2Level, ProgramText(txComparatorLevel).arg(2), snapshot);
+    return CheckLinYValue(F().SL2Edt, &TConfigRecord::Comp2Level, ProgramText(txComparatorLevel).arg(2), snapshot);
 }
 
 bool CheckComparator1Hysteresis(bool snapshot)
 {
-    return CheckHysteresis(1, F().HS1Edt, F().MC1smyslCB, ConfigRecord.Comp1Hyst, snapshot);
+    return CheckHysteresis(1, F().HS1Edt, F().MC1smyslCB, &TConfigRecord::Comp1Hyst, snapshot);
 }
 
 bool CheckComparator2Hysteresis(bool snapshot)
 {
-    return CheckHysteresis(2, F().HS2Edt, F().MC2smyslCB, ConfigRecord.Comp2Hyst, snapshot);
+    return CheckHysteresis(2, F().HS2Edt, F().MC2smyslCB, &TConfigRecord::Comp2Hyst, snapshot);
 }
 
 bool CheckComparators()

@@ -7,6 +7,7 @@
 #include "editor/MemberCheck.h"
 #include "editor/MemberChecks.h"
 #include "editor/ProgramChange.h"
+#include "editor/Undo.h"
 #include "linearisation/LinearForm.h"
 #include "model/Definice.h"
 #include "model/Konverze.h"
@@ -87,28 +88,29 @@ QString LinYLimitsText()
     return LocalizeDecimal(FormatC("<%.*g ; %.*g>", 5, ToDisplayUnits(LinYLow()), 5, ToDisplayUnits(LinYHigh())));
 }
 
-bool CheckDisplayUnitsValue(QLineEdit* edit, double& field, const QString& name, const std::function<bool()>& test,
-                            bool snapshot)
+bool CheckDisplayUnitsValue(QLineEdit* edit, double TConfigRecord::*field, const QString& name,
+                            const std::function<bool()>& test, bool snapshot)
 {
     return RunMemberCheck({.edit = edit,
                            .name = name,
-                           .storeBefore = [&](double v) { field = FromDisplayUnits(v); },
+                           .storeBefore = field,
+                           .stored = FromDisplayUnits,
                            .test = [&](double) { return test(); },
                            .accept =
                                [&](double) {
-                                   SetEntryText(edit, EntryTextG(ToDisplayUnits(field), 5));
+                                   SetEntryText(edit, EntryTextG(ToDisplayUnits(ConfigRecord.*field), 5));
                                    return true;
                                },
                            .formatFailed = {}},
                           snapshot);
 }
 
-bool CheckLinYValue(QLineEdit* edit, double& field, const QString& name, bool snapshot)
+bool CheckLinYValue(QLineEdit* edit, double TConfigRecord::*field, const QString& name, bool snapshot)
 {
     return CheckDisplayUnitsValue(
         edit, field, name,
         [&] {
-            if (IsWithinLinYRange(field))
+            if (IsWithinLinYRange(ConfigRecord.*field))
                 return true;
             ShowRangeError(name, LinYLimitsText(), 1);
             return false;
@@ -129,13 +131,20 @@ bool RunMemberCheck(const TMember& m, bool snapshot)
         ReturnFocus(m.edit);
         return m.passAfterFormatError;
     }
+    const double previous = m.storeBefore ? ConfigRecord.*m.storeBefore : 0;
     if (m.storeBefore)
-        m.storeBefore(value);
+        ConfigRecord.*m.storeBefore = m.stored ? m.stored(value) : value;
     if (m.test && !m.test(value)) {
+        if (m.storeBefore)
+            HoldRefusedValue(m.storeBefore, previous);
         ReturnFocus(m.edit);
         return false;
     }
-    return m.accept(value);
+    if (!m.accept(value))
+        return false;
+    if (m.storeBefore)
+        ReleaseRefusedValue(m.storeBefore);
+    return true;
 }
 
 namespace {
@@ -146,12 +155,12 @@ TMainForm& F()
 }
 
 // Corrections: at most 5 % of the input span, either way.
-bool CheckCorrection(QLineEdit* edit, double& field, int nameText, int tooHighText, bool snapshot)
+bool CheckCorrection(QLineEdit* edit, double TConfigRecord::*field, int nameText, int tooHighText, bool snapshot)
 {
     return CheckDisplayUnitsValue(
         edit, field, ProgramText(nameText),
         [&] {
-            if (std::fabs(field) <= 0.05 * LinYSpan())
+            if (std::fabs(ConfigRecord.*field) <= 0.05 * LinYSpan())
                 return true;
             ShowCheckError(ProgramText(tooHighText).arg(MessageNumberG(100 * 0.05, 2)));
             AfterCheckMessage(F().TabSheet6);
@@ -167,6 +176,7 @@ bool CheckLeadResistanceOf(QLineEdit* edit, double& field, bool snapshot)
     return RunMemberCheck({.edit = edit,
                            .name = name,
                            .storeBefore = {},
+                           .stored = {},
                            .test =
                                [&](double v) {
                                    if (v >= 0.0 && v <= 40.0)
@@ -188,22 +198,22 @@ bool CheckLeadResistanceOf(QLineEdit* edit, double& field, bool snapshot)
 
 bool CheckLowerRange(bool snapshot)
 {
-    return CheckLinYValue(F().LOEdt, ConfigRecord.RangeLow, ProgramText(txLowerRangeValue), snapshot);
+    return CheckLinYValue(F().LOEdt, &TConfigRecord::RangeLow, ProgramText(txLowerRangeValue), snapshot);
 }
 
 bool CheckUpperRange(bool snapshot)
 {
-    return CheckLinYValue(F().HIEdt, ConfigRecord.RangeHigh, ProgramText(txUpperRangeValue), snapshot);
+    return CheckLinYValue(F().HIEdt, &TConfigRecord::RangeHigh, ProgramText(txUpperRangeValue), snapshot);
 }
 
 bool CheckLowerCorrection(bool snapshot)
 {
-    return CheckCorrection(F().LOEEdt, ConfigRecord.CorrLow, txLowerCorrection, txLowerCorrectionTooHigh, snapshot);
+    return CheckCorrection(F().LOEEdt, &TConfigRecord::CorrLow, txLowerCorrection, txLowerCorrectionTooHigh, snapshot);
 }
 
 bool CheckUpperCorrection(bool snapshot)
 {
-    return CheckCorrection(F().HIEEdt, ConfigRecord.CorrHigh, txUpperCorrection, txUpperCorrectionTooHigh, snapshot);
+    return CheckCorrection(F().HIEEdt, &TConfigRecord::CorrHigh, txUpperCorrection, txUpperCorrectionTooHigh, snapshot);
 }
 
 bool CheckDamping(bool snapshot)
@@ -214,7 +224,8 @@ bool CheckDamping(bool snapshot)
     return RunMemberCheck(
         {.edit = f.DampEdt,
          .name = name,
-         .storeBefore = [&](double v) { r.Damping = v; },
+         .storeBefore = &TConfigRecord::Damping,
+         .stored = {},
          .test =
              [&](double) {
                  const double magnitude = std::fabs(r.Damping);
@@ -264,7 +275,8 @@ bool CheckCjTemperature(bool snapshot)
                            .name = ProgramText(txCjTemperature),
                            // Limited as the field's exit does: a value the
                            // display would call corrupt never reaches the record.
-                           .storeBefore = [](double v) { ConfigRecord.CjTemp = std::clamp(v, -50.0, 150.0); },
+                           .storeBefore = &TConfigRecord::CjTemp,
+                           .stored = [](double v) { return std::clamp(v, -50.0, 150.0); },
                            .test = {},
                            .accept =
                                [edit](double) {

@@ -10,6 +10,7 @@
 #include "editor/EntryFilter.h"
 #include "editor/ProgramChange.h"
 #include "editor/RangeLists.h"
+#include "editor/Undo.h"
 #include "editor/UserNote.h"
 #include "linearisation/LinearForm.h"
 #include "model/Definice.h"
@@ -181,6 +182,9 @@ bool ShowConfigSteps(TMainForm& f)
 bool TMainForm::ShowConfigOnForm()
 {
     TEntryQuiet quiet; // the controls the display changes are no entries
+    // Every field is written from the record (or from the default
+    // configuration): none shows a refused entry any more.
+    ForgetRefusedValues();
     if (!ShowConfigSteps(*this))
         return false;
     ShowMessageBox(TMsgKind::Error, ProgramText(txCorrupt), mbOK);

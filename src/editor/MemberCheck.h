@@ -2,6 +2,8 @@
 // The one algorithm of the member checks (editor/MemberChecks.h) and the
 // pieces their messages share. Internal to the editor.
 
+#include "model/ConfigRecord.h"
+
 #include <QString>
 #include <functional>
 
@@ -11,7 +13,12 @@ class QWidget;
 struct TMember {
     QLineEdit* edit = nullptr;
     QString name;                            // for the format message
-    std::function<void(double)> storeBefore; // the parsed entry, stored ahead of the limit test
+    // The member of ConfigRecord that takes the parsed entry ahead of the
+    // limit test (nullptr: `accept` stores), and the value it takes (the
+    // entry itself when empty). A refused entry stays there, but no undo
+    // snapshot takes it.
+    double TConfigRecord::*storeBefore = nullptr;
+    std::function<double(double)> stored;
     std::function<bool(double)> test;        // the limit test; a failure shows its own message
     std::function<bool(double)> accept;      // store, write back, follow-up; false fails the check
     std::function<void()> formatFailed;      // after the format message (a page switch)
@@ -25,12 +32,12 @@ bool RunMemberCheck(const TMember& member, bool snapshot);
 // A value held in transmitter units and shown in display units: stored
 // ahead of `test` (which shows its own message), written back " %.*g" with
 // five significant digits.
-bool CheckDisplayUnitsValue(QLineEdit* edit, double& field, const QString& name, const std::function<bool()>& test,
-                            bool snapshot);
+bool CheckDisplayUnitsValue(QLineEdit* edit, double TConfigRecord::*field, const QString& name,
+                            const std::function<bool()>& test, bool snapshot);
 
 // A value in the table's Y span (range values, comparator levels): stored in
 // transmitter units ahead of the test, written back in display units.
-bool CheckLinYValue(QLineEdit* edit, double& field, const QString& name, bool snapshot);
+bool CheckLinYValue(QLineEdit* edit, double TConfigRecord::*field, const QString& name, bool snapshot);
 
 // Writes a field's text without the field's change handlers noticing.
 void SetEntryText(QLineEdit* edit, const QString& text);

@@ -77,6 +77,7 @@ bool CheckOutputEntry(QLineEdit* edit, int nameText, double low, double high, bo
     return RunMemberCheck({.edit = edit,
                            .name = name,
                            .storeBefore = {},
+                           .stored = {},
                            .test =
                                [&](double entry) {
                                    const double value = entry / range->DisplayFactor;

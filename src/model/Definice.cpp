@@ -6,6 +6,7 @@ TConfigRecord ConfigBackup;
 TConfigRecord ConfigUndoStack[ConfigUndoDepth];
 int ConfigUndoCount = 0;
 uint8_t UndoReplaying = 0;
+std::vector<TRefusedValue> RefusedValues;
 TTransmitterCommParams TransmitterCommParams;
 
 uint8_t NoConfiguration = 1;
@@ -62,6 +63,7 @@ void ResetProgramState()
         r = TConfigRecord{};
     ConfigUndoCount = 0;
     UndoReplaying = 0;
+    RefusedValues.clear();
     TransmitterCommParams = TTransmitterCommParams{};
     NoConfiguration = 1;
     UnsavedChanges = 0;

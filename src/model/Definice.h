@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // ---- Configuration and its copies -----------------------------------------
 extern TConfigRecord ConfigRecord;
@@ -17,6 +18,17 @@ constexpr int ConfigUndoDepth = 10;
 extern TConfigRecord ConfigUndoStack[ConfigUndoDepth]; // newest first
 extern int ConfigUndoCount;                            // 0..10
 extern uint8_t UndoReplaying;
+
+// The members of ConfigRecord that hold an entry their check refused: such
+// an entry is stored ahead of its limit test and stays while its field shows
+// it, but an undo snapshot takes the member's last accepted value instead
+// (editor/Undo.h).
+struct TRefusedValue {
+    double TConfigRecord::*Member = nullptr;
+    double Refused = 0;  // what the member holds
+    double Accepted = 0; // what it held before the first refusal
+};
+extern std::vector<TRefusedValue> RefusedValues;
 
 // The transmitter's own address-and-parity and baud-rate bytes (AddrParity,
 // BaudCode) while the communication-parameters dialog edits them.

@@ -1,13 +1,19 @@
 // The entry cycle under real keys and clicks: leaving a field is the focus
 // moving to another control of the main window, a failing field keeps the
-// focus and swallows the click that tried to leave it, and a menu shortcut
-// leaves the field to the form collection.
+// focus and swallows the click that tried to leave it, a refused entry never
+// comes back by Undo, and a menu shortcut leaves the field to the form
+// collection.
 
 #include "editor/MemberChecks.h"
 #include "support/EditorFixture.h"
 
+#include <QFile>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -33,6 +39,49 @@ protected:
     }
 
     static QWidget* Focused() { return QApplication::focusWidget(); }
+
+    // A configuration on the pages whose values are none of the defaults,
+    // as a read leaves it.
+    static void ShowEdited()
+    {
+        UseDefault();
+        TConfigRecord& r = ConfigRecord;
+        r.IdentText.SetText("Q7842L20,firmware 1.90");
+        r.RangeLow = -100;
+        r.RangeHigh = 700;
+        r.CorrLow = 1.5;
+        r.CorrHigh = -2.5;
+        r.Damping = -3;
+        r.Comp1Level = 100;
+        r.Comp1Hyst = -2;
+        r.Comp2Level = 200;
+        r.Comp2Hyst = 3;
+        r.UserNote.SetText("Pump 3");
+        ShowRecord();
+        F().EnableControls(true);
+    }
+
+    // The fields of the Input and Output pages with what they show (the
+    // field with the focus shows its text without the leading blank).
+    static std::map<std::string, std::string> PageTexts()
+    {
+        std::map<std::string, std::string> texts;
+        for (QWidget* page : {F().TabSheet6, F().TabSheet11})
+            for (QLineEdit* edit : page->findChildren<QLineEdit*>())
+                texts[edit->objectName().toStdString()] = edit->text().trimmed().toStdString();
+        return texts;
+    }
+
+    // Types `text` into the field and leaves it with Tab, which the refusal
+    // keeps there.
+    static void Refuse(QLineEdit* edit, const QString& text, MessageBoxScript& boxes)
+    {
+        const qsizetype before = boxes.Texts().size();
+        Type(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        ASSERT_EQ(boxes.Texts().size(), before + 1);
+        ASSERT_EQ(Focused(), edit);
+    }
 };
 
 TEST_F(EntryFocus, TabOutOfAWrongFieldKeepsTheFocusThere)
@@ -196,6 +245,93 @@ TEST_F(EntryFocus, LeavingAFieldAfterAnUndoComparesWithTheRestoredValue)
         EXPECT_EQ(ConfigRecord.RangeHigh, 850);
         EXPECT_EQ(F().HIEdt->text(), " 850");
         EXPECT_TRUE(none.ShownBoxes().empty());
+    }
+}
+
+// A refused entry stays in the record while its field shows it, but no
+// undo snapshot takes it: an accepted entry after it, then Undo, gives back
+// every field as it was accepted, and the display finds nothing corrupt.
+TEST_F(EntryFocus, UndoAfterARefusedEntryGivesBackTheLastAcceptedConfiguration)
+{
+    const struct {
+        const char* field;
+        const char* refused;
+        const char* accepted;
+    } cases[] = {
+        {"HIEdt", "2000", "800"}, {"LOEdt", "-300", "-150"}, {"LOEEdt", "60", "10"},
+        {"HIEEdt", "-60", "-10"}, {"DampEdt", "100", "5"},   {"SL1Edt", "900", "90"},
+        {"SL2Edt", "900", "90"},  {"HS1Edt", "60", "5"},     {"HS2Edt", "60", "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        ShowEdited();
+        auto* edit = F().findChild<QLineEdit*>(c.field);
+        ASSERT_TRUE(edit);
+        F().Zalozka->ShowPage(F().TabSheet6->isAncestorOf(edit) ? F().TabSheet6 : F().TabSheet11);
+        const TConfigRecord accepted = ConfigRecord;
+        const std::map<std::string, std::string> shown = PageTexts();
+
+        MessageBoxScript boxes;
+        boxes.Answer(mrOk).Answer(mrOk);
+        // Refused twice: the value before the first refusal is the one
+        // accepted.
+        Refuse(edit, c.refused, boxes);
+        Refuse(edit, c.refused + QString("0"), boxes);
+        edit->selectAll();
+        QTest::keyClicks(edit, c.accepted);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        ASSERT_NE(Focused(), edit);
+
+        F().ZpetMnu->trigger();
+        EXPECT_EQ(boxes.Texts().size(), 2) << boxes.Texts().join('\n').toStdString();
+        EXPECT_TRUE(ConfigRecord == accepted);
+        EXPECT_EQ(PageTexts(), shown);
+    }
+}
+
+// A command that saves the record for Undo while a field holds a refused
+// entry saves the field's last accepted value in its place.
+TEST_F(EntryFocus, ACommandAfterARefusedEntrySavesTheLastAcceptedValue)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("other.qdf");
+    const struct {
+        const char* name;
+        std::function<void(MessageBoxScript&)> run;
+    } commands[] = {
+        {"Set Default Configuration",
+         [](MessageBoxScript& boxes) {
+             boxes.Answer(mrYes);
+             F().ZaklKonfigMnu->trigger();
+         }},
+        {"a file load",
+         [&](MessageBoxScript& boxes) {
+             boxes.Answer(mrOk);
+             ASSERT_TRUE(F().DiskLoadPom(file, false));
+         }},
+    };
+    for (const auto& [name, run] : commands) {
+        SCOPED_TRACE(name);
+        ShowEdited();
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            const TConfigRecord::Bytes bytes = ConfigRecord.ToBytes();
+            out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        }
+        F().Zalozka->ShowPage(F().TabSheet6);
+        const TConfigRecord accepted = ConfigRecord;
+
+        MessageBoxScript boxes;
+        boxes.Answer(mrOk);
+        Refuse(F().HIEdt, "2000", boxes);
+        run(boxes);
+        ASSERT_EQ(boxes.Texts().size(), 2);
+
+        F().ZpetMnu->trigger();
+        EXPECT_EQ(boxes.Texts().size(), 2) << boxes.Texts().join('\n').toStdString();
+        EXPECT_TRUE(ConfigRecord == accepted);
+        EXPECT_EQ(F().HIEdt->text().trimmed(), "700");
     }
 }
 
