@@ -11,6 +11,7 @@
 #include <cmath>
 #include <csignal>
 #include <optional>
+#include <vector>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -92,7 +93,9 @@ int main(int argc, char** argv)
                                                "(decimal or 0x hex; 0 means no error state).", "bits", "0");
     QCommandLineOption pv("pv", "The PV: a fixed value, or from:to:seconds for one that ramps from `from` to `to` "
                                 "in that many seconds and back again (default: the profile's).", "value");
-    parser.addOptions({address, profile, serial, baud, parity, wireTime, turnaround, log, errorBits, pv});
+    QCommandLineOption hold("hold", "Hold the answers to parameter `param` back by `ms` ms: every answer, or the "
+                                    "first `count` of them (repeatable).", "param:ms[:count]");
+    parser.addOptions({address, profile, serial, baud, parity, wireTime, turnaround, log, errorBits, pv, hold});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -145,7 +148,24 @@ int main(int argc, char** argv)
         }
     }
 
+    std::vector<TSimFault> holds;
+    for (const QString& text : parser.values(hold)) {
+        const QStringList parts = text.split(':');
+        bool okParam = false, okMs = false, okCount = parts.size() == 2;
+        const int param = parts.value(0).toInt(&okParam);
+        const int ms = parts.value(1).toInt(&okMs);
+        const int count = parts.size() == 3 ? parts[2].toInt(&okCount) : -1;
+        if (parts.size() < 2 || parts.size() > 3 || !okParam || !okMs || !okCount || param < 0 || ms < 0 ||
+            (parts.size() == 3 && count < 1)) {
+            err << "tavro-sim: --hold takes param:ms or param:ms:count\n";
+            return 2;
+        }
+        holds.push_back(TSimFault::Late(ms).OnParam(param).Times(count));
+    }
+
     TSimDevice device(*chosen, addr);
+    for (const TSimFault& fault : holds)
+        device.AddFault(fault);
     device.Transmitter().SetErrorBits(bits);
     if (pvSetting && pvSetting->ramp)
         device.Transmitter().SetPvRamp(pvSetting->from, pvSetting->to, pvSetting->seconds);
