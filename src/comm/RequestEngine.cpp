@@ -14,13 +14,15 @@ TRequestEngine::TRequestEngine(TSerialLine* line, QObject* parent)
       Timer1(new TTimer(this, 1200, false)),
       Timer2(new TTimer(this, 1000, true)),
       Timer4(new TTimer(this, 10, false)),
-      OwedTimer(new TTimer(this, OwedAnswerMs, false))
+      OwedTimer(new TTimer(this, OwedAnswerMs, false)),
+      SettleTimer(new TTimer(this, SettleMs, false))
 {
     CommPortDriver->OnReceiveData = [this](const QByteArray& data) { CommPortDriverReceiveData(CommPortDriver, data); };
     Timer1->OnTimer = [this] { Timer1Timer(); };
     Timer2->OnTimer = [this] { Timer2Timer(); };
     Timer4->OnTimer = [this] { Timer4Timer(); };
     OwedTimer->OnTimer = [this] { OwedTimerTimer(); };
+    SettleTimer->OnTimer = [this] { SettleTimerTimer(); };
 }
 
 void TRequestEngine::PrepareRequest(uint8_t kind, uint8_t dataType, int paramNumber)
@@ -44,7 +46,10 @@ void TRequestEngine::ApplyCommSettings()
     CommPortDriver->SetParity(Link.Parity);
     // What was sent before cannot be answered on the line that comes next.
     owed_.clear();
+    givenUp_ = 0;
     received_.clear();
+    SettleTimer->SetEnabled(false);
+    settling_.clear();
 }
 
 void TRequestEngine::SestavPrikaz()
@@ -76,6 +81,8 @@ void TRequestEngine::SestavPrikaz()
         Timer1->SetEnabled(false);
         Timer4->SetEnabled(false);
         OwedTimer->SetEnabled(false);
+        SettleTimer->SetEnabled(false);
+        settling_.clear();
         OweOpenSends(false);
         ++requestGeneration_;
         phase_ = TPhase::WaitingOwed;
@@ -155,6 +162,10 @@ void TRequestEngine::CommPortDriverReceiveData(QObject*, const QByteArray& data)
     Timer2->SetEnabled(false);
     Timer2->SetEnabled(true);
     received_.append(data);
+    if (SettleTimer->Enabled()) {
+        SettleTimer->SetEnabled(false);
+        SettleTimer->SetEnabled(true);
+    }
     if (!takingFrames_) {
         takingFrames_ = true;
         while (TakeAnswerFrame(received_)) {
@@ -171,11 +182,8 @@ void TRequestEngine::ZpracujPrikaz()
 {
     if (!owed_.empty()) {
         // Answers come in the order of their frames: this one is owed to a
-        // request that has ended (no request goes out while one is owed).
-        // Only a whole frame that fits pays off the oldest.
-        const TSend& oldest = owed_.front();
-        if (CheckAnswerFrame() != rcAccepted || !AnswerFits(oldest.Kind, oldest.DataType))
-            return;
+        // request that has ended (no request goes out while one is owed),
+        // and pays off the oldest, even garbled on the line.
         owed_.pop_front();
         // The transmitter answers the frames behind it only after this one:
         // they are awaited as if sent now.
@@ -193,11 +201,29 @@ void TRequestEngine::ZpracujPrikaz()
     }
     if (phase_ != TPhase::Sent)
         return; // nothing was asked
-    const bool whole = CheckAnswerFrame() == rcAccepted;
+    if (givenUp_ > 0) {
+        // This one or a later one: the request takes the last whole answer
+        // before the line is quiet.
+        if (CheckAnswerFrame() != rcAccepted)
+            return;
+        settling_ = QByteArray(reinterpret_cast<const char*>(LinkState.FrameBuffer), LinkState.FrameByteCount);
+        Timer1->SetEnabled(false);
+        Timer4->SetEnabled(false);
+        SettleTimer->SetEnabled(false);
+        SettleTimer->SetEnabled(true);
+        return;
+    }
     const int32_t result = DecodeAnswer();
-    if (result == rcNotThisAnswer)
-        return; // the request waits on for its own answer; its timeout sends it again
-    Finish(result, whole);
+    if (result == rcNotThisAnswer) {
+        // The transmitter answered a send of this request, but not with what
+        // it asked for: the request waits on for its own answer (its timeout
+        // sends it again), and that send is owed nothing more.
+        if (!sends_.empty())
+            sends_.erase(sends_.begin());
+        return;
+    }
+    // Any answer, even garbled on the line, is the answer to a send.
+    Finish(result, true);
 }
 
 void TRequestEngine::Timer1Timer()
@@ -243,9 +269,31 @@ void TRequestEngine::OwedTimerTimer()
     OwedTimer->SetEnabled(false);
     if (phase_ != TPhase::WaitingOwed)
         return;
-    // The answers still owed can no longer come (a frame lost on the line).
+    // The answers still owed are not awaited any longer: their frames were
+    // lost on the line, or the transmitter has stopped.
+    givenUp_ += int(owed_.size());
     owed_.clear();
     Transmit();
+}
+
+void TRequestEngine::SettleTimerTimer()
+{
+    SettleTimer->SetEnabled(false);
+    if (phase_ != TPhase::Sent || settling_.isEmpty())
+        return;
+    std::memcpy(LinkState.FrameBuffer, settling_.constData(), size_t(settling_.size()));
+    LinkState.FrameByteCount = int32_t(settling_.size());
+    settling_.clear();
+    if (!AnswerFits(RequestBlock.RequestKind, RequestBlock.DataType)) {
+        // The last answer is not this request's: it waits on for its own.
+        Timer1->SetEnabled(true);
+        return;
+    }
+    // Every frame sent before this request has had its answer by now, or
+    // never will.
+    givenUp_ = 0;
+    LinkState.AnswerComplete = 1;
+    Finish(DecodeAnswer(), true);
 }
 
 void TRequestEngine::CancelRequest()
@@ -253,6 +301,8 @@ void TRequestEngine::CancelRequest()
     Timer1->SetEnabled(false);
     Timer4->SetEnabled(false);
     OwedTimer->SetEnabled(false);
+    SettleTimer->SetEnabled(false);
+    settling_.clear();
     OweOpenSends(false);
     phase_ = TPhase::Idle;
     ++requestGeneration_;
@@ -270,6 +320,8 @@ void TRequestEngine::Finish(int32_t result, bool answered)
 {
     Timer1->SetEnabled(false);
     Timer4->SetEnabled(false);
+    SettleTimer->SetEnabled(false);
+    settling_.clear();
     OweOpenSends(answered);
     phase_ = TPhase::Idle;
     LinkState.ResultCode = result;

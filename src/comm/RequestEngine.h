@@ -32,19 +32,26 @@
 //   1. One outcome per request. A transmitter answers every frame it
 //      receives, in the order it received them, and an answer carries no
 //      parameter number; so the engine keeps account of the answers it is
-//      still owed. A request sent n times that has its outcome still owes
-//      n - 1 answers, one that timed out or was cancelled owes all n. A
-//      request does not go out while answers are owed to earlier ones: it
-//      waits until they have come (each is dropped) or, when one never
-//      comes (a frame lost on the line), until OwedAnswerMs after the last
-//      owed frame was sent, or after the answer before it came, whichever
-//      is later (the transmitter answers a frame only after the ones before). Once it is out, every whole answer that fits it
-//      is its answer, whichever of its sends it answers; one that does not
-//      fit (a write's acknowledgement for a read, a value for a write, a
-//      read's value of another size) is not taken, and the request waits on
-//      for its own (its timeout sends it again). Only a whole frame counts
-//      as an answer; a garbled one is the outcome of an open request, but
-//      pays off nothing that is owed.
+//      still owed. Every complete frame received is the answer to the
+//      oldest frame sent that has none yet, also a garbled one.
+//      - A request sent n times that has its outcome still owes n - 1
+//        answers; one that timed out or was cancelled owes all n.
+//      - A request does not go out while answers are owed to earlier ones:
+//        it waits until they have come (each is dropped) or, when one never
+//        comes (a frame lost on the line), until OwedAnswerMs after the last
+//        owed frame was sent or after the answer before it came, whichever
+//        is later (a frame is answered only after the ones before it).
+//      - Once out, the request takes the first answer that fits it, whichever
+//        of its sends it answers, or a garbled one (a frame or check-byte
+//        error). One that does not fit (a write's acknowledgement for a
+//        read, a value for a write, a read's value of another size) is not
+//        taken: the request waits on for its own (its timeout sends it
+//        again).
+//      - Answers given up on may still come, all at once, when a stopped
+//        transmitter goes on; the request's own answer then comes last.
+//        Until a request has taken an answer after them, every request takes
+//        the last whole answer that came before the line was quiet for
+//        SettleMs.
 //      CancelRequest advances the request generation; after handling
 //      messages the engine goes on only while it is unchanged. A timeout
 //      during whose messages another request was started ends without an
@@ -108,6 +115,10 @@ public:
     // the timeout is still waited for, and a request waits at most about one
     // more answer timeout after a timeout.
     static constexpr int OwedAnswerMs = 2400;
+    // Takes the last answer once the line has been quiet this long, while
+    // answers given up on may still come.
+    TTimer* SettleTimer;
+    static constexpr int SettleMs = 200;
 
     // Called after every outcome.
     std::function<void()> OnOutcome;
@@ -170,6 +181,7 @@ private:
     // until OwedAnswerMs after the last of them was sent.
     void WaitForOwed();
     void OwedTimerTimer();
+    void SettleTimerTimer();
     // Ends the open request with its outcome; `answered` when a whole answer
     // was taken, which pays for one of its sends.
     void Finish(int32_t result, bool answered);
@@ -180,6 +192,8 @@ private:
     TPhase phase_ = TPhase::Idle;
     std::vector<TSend> sends_; // of the open request, oldest first
     std::deque<TSend> owed_;   // of requests that have ended, oldest first
+    int givenUp_ = 0;          // owed answers no longer awaited that may still come
+    QByteArray settling_;      // the last whole answer while the line settles
     QByteArray frame_;         // the open request's frame
     QByteArray received_;      // bytes received and not yet taken as a frame
     bool takingFrames_ = false;

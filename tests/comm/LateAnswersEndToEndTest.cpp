@@ -10,6 +10,7 @@
 #include "support/ProgramOnSimulator.h"
 
 #include <QRegularExpression>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -138,28 +139,45 @@ TEST_F(LateAnswers, AReadWithOneAnswerLateAnywhereGivesTheTransmittersValues)
     }
 }
 
-TEST_F(LateAnswers, AReadAfterMonitoringWasStoppedDuringHeldAnswersGivesTheTransmittersValues)
+TEST_F(LateAnswers, AReadAfterMonitoringWasStoppedOnASilentLineGivesTheTransmittersValues)
 {
-    Start();
-    ASSERT_EQ(Read(), "");
-    const TConfigRecord first = ConfigRecord;
+    // The line falls silent during monitoring, and the operator stops while
+    // a PV read waits for its re-send's answer, then reads at once: the
+    // transmitter holds its answers back 2 s, or it stops for 8 s and goes
+    // on just after the Read has begun, answering every frame it got.
+    for (const bool stops : {false, true}) {
+        SCOPED_TRACE(stops ? "stopped" : "held");
+        Start();
+        ASSERT_EQ(Read(), "");
+        const TConfigRecord first = ConfigRecord;
 
-    MessageBoxScript boxes;
-    MainForm->MonStartBtn->click();
-    VirtualTime::Advance(10000);
-    // The line falls silent: the transmitter holds its answers back 2 s,
-    // and the operator stops while a PV read waits for its re-send's answer.
-    device->AddFault(TSimFault::Late(2000).Times(3));
-    for (int i = 0; i < 400 && device->Log().back().Param != 0; ++i)
-        VirtualTime::Advance(10);
-    VirtualTime::Advance(1500);
-    boxes.Answer(mrYes);
-    MainForm->MonStopBtn->click();
-    ASSERT_EQ(MonitorActive, 0);
+        MessageBoxScript boxes;
+        MainForm->MonStartBtn->click();
+        VirtualTime::Advance(10000);
+        if (stops)
+            device->SetStopped(true);
+        else
+            device->AddFault(TSimFault::Late(2000).Times(3));
+        for (int i = 0; i < 400 && device->Log().back().Param != 0; ++i)
+            VirtualTime::Advance(10);
+        VirtualTime::Advance(stops ? 8000 : 1500);
+        boxes.Answer(mrYes);
+        MainForm->MonStopBtn->click();
+        ASSERT_EQ(MonitorActive, 0);
 
-    device->ClearLog();
-    EXPECT_EQ(Read(), "");
-    ExpectReadAgain(first);
-    ASSERT_FALSE(device->Log().isEmpty());
-    EXPECT_EQ(device->Log().first().Param, 101) << "the serial number is read first";
+        device->ClearLog();
+        if (stops)
+            QTimer::singleShot(0, [this] { device->SetStopped(false); });
+        EXPECT_EQ(Read(), "");
+        ExpectReadAgain(first);
+        // The Read's first request, after the PV reads a stopped transmitter
+        // had kept.
+        int firstOfRead = -1;
+        for (const TSimRequest& r : device->Log())
+            if (r.Param != 0 && r.Param != 215) {
+                firstOfRead = r.Param;
+                break;
+            }
+        EXPECT_EQ(firstOfRead, 101) << "the serial number is read first";
+    }
 }

@@ -286,6 +286,33 @@ TEST_F(EngineTest, AnswersOwedToEarlierSendsAreNeverTakenForTheNextRequest)
     }
 }
 
+TEST_F(EngineTest, AfterAStoppedTransmitterGoesOnTheRequestTakesTheLastOfItsAnswers)
+{
+    // The transmitter stops: a PV read ends with 200, the serial number's
+    // read goes out once the PV's answers are no longer awaited. Going on,
+    // the transmitter answers all four frames, its own last.
+    device.SetTurnaround(20);
+    device.SetStopped(true);
+    next = [this] {
+        next = [] {};
+        ReadFloat(101, rkRead, dtInt32);
+    };
+    ReadFloat();
+    Run(6000);
+    device.SetStopped(false);
+    Run(5000);
+    EXPECT_EQ(outcomes, (std::vector<Outcome>{{200, 3620}, {8, 6080 + TRequestEngine::SettleMs}}));
+    EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
+    EXPECT_EQ(engine->OwedAnswers(), 0);
+
+    // The line has caught up: the next answer is taken as it comes.
+    outcomes.clear();
+    const qint64 start = VirtualTime::Now();
+    ReadFloat();
+    Run(1000);
+    EXPECT_EQ(outcomes, (std::vector<Outcome>{{8, start + 20}}));
+}
+
 TEST_F(EngineTest, WhatArrivedBeforeASendCannotAnswerIt)
 {
     // The next request is sent from inside the receive event of the last

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 using namespace SimFrame;
 
@@ -288,10 +289,21 @@ double TSimDevice::CharacterMs() const
     return bits * 1000.0 / baud_;
 }
 
+void TSimDevice::SetStopped(bool stopped)
+{
+    stopped_ = stopped;
+    if (!stopped_)
+        Receive(std::exchange(receivedWhileStopped_, {}));
+}
+
 void TSimDevice::Receive(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return;
+    if (stopped_) {
+        receivedWhileStopped_.append(bytes);
+        return;
+    }
     const qint64 now = TickCount();
     if (!rx_.isEmpty() && now - lastByteAt_ > ResyncGapMs)
         rx_.clear();

@@ -184,6 +184,9 @@ public:
     void Receive(const QByteArray& bytes);
     // Answer bytes that are still to go out.
     bool Sending() const { return !pending_.empty(); }
+    // A stopped transmitter (a process stopped, a line held by an adapter)
+    // keeps what it receives; going on, it handles it all in order.
+    void SetStopped(bool stopped);
 
     const QList<TSimRequest>& Log() const { return log_; }
     void ClearLog() { log_.clear(); }
@@ -219,6 +222,8 @@ private:
     int badFrames_ = 0;
 
     QByteArray rx_;
+    bool stopped_ = false;
+    QByteArray receivedWhileStopped_;
     qint64 lastByteAt_ = 0;
     qint64 frameStartAt_ = 0; // first byte of the request being received
     int lastRequestSize_ = 0;
