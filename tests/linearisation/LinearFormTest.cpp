@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -118,6 +119,52 @@ TEST_F(LinearFormTest, FiveTypedPointsApproximatedAreTakenBackOnOk)
     EXPECT_TRUE(IsWithinLinYRange(ConfigRecord.Comp2Level));
     EXPECT_EQ(ConfigUndoCount, undoBefore + 1);
     EXPECT_EQ(PoleLnTb.Count, 5);
+}
+
+// Values typed as soon as the window opens, with no click first, land in
+// the first row and on: the grid the window shows has the keyboard on its
+// first cell at every opening, whatever was last focused. Each key goes to
+// the window, which hands it to its focused widget.
+TEST_F(LinearFormTest, TypingRightAfterTheWindowOpensFillsTheGridFromItsFirstCell)
+{
+    const char* const typed[] = {"0", "0", "100", "98", "200", "202"};
+    auto typeAndCheck = [&](QTableWidget* grid) {
+        QTest::qWait(0);
+        QWindow* window = W().windowHandle();
+        for (const char* value : typed) {
+            for (const char* key = value; *key; ++key)
+                QTest::keyClick(window, *key);
+            QTest::keyClick(window, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        for (int row = 1; row <= 3; ++row)
+            for (int column = 1; column <= 2; ++column)
+                EXPECT_EQ(Cell(grid, row, column).toStdString(), typed[2 * (row - 1) + column - 1])
+                    << "row " << row << ", column " << column;
+        EXPECT_EQ(Cell(grid, 4, 1).toStdString(), "");
+        // The next opening starts from the first cell again, not from where
+        // this one left the focus.
+        grid->setCurrentCell(5, 1);
+        W().OKBtn->setFocus();
+        W().ClearBodyLinMnuClick(nullptr);
+        W().ClearBodyKPolnMnuClick(nullptr);
+        LinChanged = 0;
+        W().StornoBtnClick();
+    };
+
+    // The Input page's button opens it on the linearisation page.
+    ShowRange(95);
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        Open([&] { typeAndCheck(W().LnTStrGrd); });
+    }
+    // Shown on the cold-junction page, its grid has the keyboard.
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        W().LinearPageCtrl->ShowPage(W().KompenzTab);
+        QTimer::singleShot(0, LinearForm, [&] { typeAndCheck(W().KPStrGrd); });
+        W().exec();
+    }
 }
 
 TEST_F(LinearFormTest, OkWithoutAnEditChangesNothingAndPushesNoUndo)
