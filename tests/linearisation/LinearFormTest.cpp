@@ -392,6 +392,45 @@ TEST_F(LinearFormTest, ColdJunctionGridInDegreesAndOhm)
     }
 }
 
+// Cold-junction points that all lie on one resistance give no slope: at
+// every count the approximation refuses them as it refuses fewer than two,
+// the polynomial stays as it was and the graph window does not open.
+TEST_F(LinearFormTest, ColdJunctionPointsOnOneResistanceAreRefusedAtEveryCount)
+{
+    ShowRange(95);
+    W().show();
+    LinPom.CjXUnit = 1; // ohm
+    W().LinPom2KPTab(false);
+    for (int n : {2, 3, 4, 6}) {
+        SCOPED_TRACE(n);
+        W().ClearBodyKPolnMnuClick(nullptr);
+        for (int row = 1; row <= n; ++row) {
+            TypeInCell(W().KPStrGrd, row, 1, "1000");
+            TypeInCell(W().KPStrGrd, row, 2, QString::number(row));
+        }
+        const double before[4] = {-6.1e-3, 2.6e-7, 7.7e-9, -1.8e-12};
+        std::copy(before, before + 4, LinPom.CjPoly);
+        bool graphShown = false;
+        QTimer::singleShot(0, GraphForm, [&] {
+            graphShown = GraphForm->isVisible();
+            if (graphShown)
+                GraphForm->reject();
+        });
+        MessageBoxScript boxes;
+        boxes.Answer(mrOk);
+        W().KP2GrafPointsBtn->click();
+        EXPECT_EQ(boxes.Texts(),
+                  QStringList{"Cannot resolve the compensating table unless at least 2 points are entered."});
+        EXPECT_EQ(PoleKPoln.Count, n);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(LinPom.CjPoly[k], before[k]) << "degree " << k;
+        EXPECT_EQ(CjTableEdited, 1) << "still to be approximated";
+        EXPECT_EQ(GraphForm->sp_XYLine3->Count(), 0);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(graphShown);
+    }
+}
+
 // The cold-junction plot shows every point of its table, whatever their
 // millivolts: its value axis is not left at 0 .. 1.
 TEST_F(LinearFormTest, ColdJunctionPlotSpansItsPoints)
