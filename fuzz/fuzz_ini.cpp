@@ -14,7 +14,7 @@
 // Windows-1250 a character without a byte of its own reads back as the
 // encoding gives it back. A value with a line break (a CR inside a line) is
 // refused by the writer, which must say so: its key is left out of the
-// written file. A text read as UTF-8 that is not valid UTF-8 is read as
+// written file. A line read as UTF-8 that is not valid UTF-8 is read as
 // Windows-1250 and written as UTF-8.
 
 #include "platform/Cp1250.h"
@@ -54,25 +54,32 @@ const QTemporaryDir& Folder()
 // The names a text could give a section: what follows a "[" on a line, up to
 // a "]". More than the reader takes is harmless: a name that is no section
 // must read as none in both files.
-QStringList SectionNames(const QString& text)
+// `texts` are the file's text in each encoding its lines may be read in.
+QStringList SectionNames(const QStringList& texts)
 {
     QStringList names;
-    for (const QString& line : text.split(QChar('\n'))) {
-        const int open = line.indexOf(QChar('['));
-        if (open < 0)
-            continue;
-        const int close = line.indexOf(QChar(']'), open + 1);
-        names.append(line.mid(open + 1, close < 0 ? -1 : close - open - 1));
-    }
+    for (const QString& text : texts)
+        for (const QString& line : text.split(QChar('\n'))) {
+            const int open = line.indexOf(QChar('['));
+            if (open < 0)
+                continue;
+            const int close = line.indexOf(QChar(']'), open + 1);
+            names.append(line.mid(open + 1, close < 0 ? -1 : close - open - 1));
+        }
     names.append(QStringLiteral("STRINGTABLE"));
     names.removeDuplicates();
     return names;
 }
 
-// The text of the file as the reader decodes it.
-QString Decoded(const QByteArray& bytes, TIniEncoding encoding)
+// The file's text in each encoding the reader may read a line in: every
+// line in Windows-1250, and a UTF-8 file's valid lines as UTF-8 (decoding
+// the whole file as UTF-8 gives those lines as the reader reads them).
+QStringList Decodings(const QByteArray& bytes, TIniEncoding encoding)
 {
-    return encoding == TIniEncoding::Utf8 && bytes.isValidUtf8() ? QString::fromUtf8(bytes) : DecodeCp1250(bytes);
+    QStringList texts{DecodeCp1250(bytes)};
+    if (encoding == TIniEncoding::Utf8)
+        texts.append(QString::fromUtf8(bytes));
+    return texts;
 }
 
 bool Writable(const QString& value)
@@ -127,7 +134,7 @@ void CompareModules(const QString& original, const QString& written, const QStri
 void RoundTrip(const QByteArray& bytes, TIniEncoding encoding, TIniLineEnd lineEnd)
 {
     const TIniFile read = TIniFile::FromBytes(bytes, encoding, lineEnd);
-    const QStringList sections = SectionNames(Decoded(bytes, encoding));
+    const QStringList sections = SectionNames(Decodings(bytes, encoding));
 
     const QString writtenName = Folder().filePath(QStringLiteral("written.ini"));
     QFile::remove(writtenName);

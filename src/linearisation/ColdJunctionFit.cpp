@@ -47,7 +47,7 @@ TCjFitResult ProlozKPoln()
 {
     TCjFitResult result;
     const int n = PoleKPoln.Count;
-    if (n < 2 || n > CjPointCapacity) {
+    if (TableUnresolvable(PoleKPoln.X, n, CjPointCapacity)) {
         result.Refused = true;
         return result;
     }

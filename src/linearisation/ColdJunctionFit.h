@@ -22,8 +22,8 @@ constexpr double CjSpanEnd = 150.0;
 // three series are emptied whatever the outcome; Errors then fills the
 // error series.
 struct TCjFitResult {
-    // Fewer than 2 or more than 20 points: nothing was fitted, CjPoly is as
-    // it was, and the caller reports it.
+    // Fewer than 2 or more than 20 points, or points all on one resistance:
+    // nothing was fitted, CjPoly is as it was, and the caller reports it.
     bool Refused = false;
     // (x, error in mV) for every table row in table order; x is the row's
     // temperature in degC when LinPom.CjXUnit is 0, else its resistance in
@@ -41,7 +41,8 @@ struct TCjFitResult {
     QString MaxErrorCaption;
 };
 
-// Fits PoleKPoln: a line for 2 points, a parabola for 3, a cubic for 4 to 20.
+// Fits PoleKPoln: a line for 2 points, a parabola for 3, a cubic for 4 to 20,
+// on at least two resistances.
 TCjFitResult ProlozKPoln();
 
 // Smallest and largest value (V) of LinPom.CjPoly over the cold-junction

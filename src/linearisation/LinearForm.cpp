@@ -667,6 +667,22 @@ void TLinearForm::WriteCell(QTableWidget* grid, int row, int column, const QStri
     grid->item(row, column)->setText(text);
 }
 
+QTableWidget* TLinearForm::GridOfPage(QWidget* page) const
+{
+    return page == LinearTab ? LnTStrGrd : page == KompenzTab ? KPStrGrd : nullptr;
+}
+
+void TLinearForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    for (QTableWidget* grid : {LnTStrGrd, KPStrGrd}) {
+        const QSignalBlocker blocker(grid);
+        grid->setCurrentCell(0, 0);
+    }
+    if (QTableWidget* shown = GridOfPage(LinearPageCtrl->currentWidget()))
+        shown->setFocus();
+}
+
 void TLinearForm::FocusCell(QTableWidget* grid, int row, int column)
 {
     if (isVisible() && grid->isVisible() && grid->isEnabled())
@@ -910,8 +926,7 @@ void TLinearForm::KPoln_XYPlotMouseUp(Tsp_XYPlot* plot, Qt::MouseButton button, 
 
 void TLinearForm::AddPointPMnuClick()
 {
-    QWidget* page = LinearPageCtrl->currentWidget();
-    QTableWidget* grid = page == LinearTab ? LnTStrGrd : page == KompenzTab ? KPStrGrd : nullptr;
+    QTableWidget* grid = GridOfPage(LinearPageCtrl->currentWidget());
     if (!grid)
         return;
     int row = -1;

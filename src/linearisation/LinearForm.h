@@ -145,7 +145,15 @@ public:
     TLinFitResult LastLinFit;
     TCjFitResult LastCjFit;
 
+protected:
+    // Each opening puts both grids on their first cell and the keyboard on
+    // the grid of the page shown, so that values typed at once, without a
+    // click, land where the grid shows them.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The point grid of a page; nullptr for a page without one.
+    QTableWidget* GridOfPage(QWidget* page) const;
     // The pending-approximation questions of OK and Save: true when the
     // operator chose to approximate now (and that ran).
     bool ApproximatePending();

@@ -1,5 +1,6 @@
 #include "linearisation/PointTables.h"
 
+#include "linearisation/LeastSquares.h"
 #include "model/Definice.h"
 
 void EmptyPoleLnTb()
@@ -10,6 +11,14 @@ void EmptyPoleLnTb()
 void EmptyPoleKPoln()
 {
     PoleKPoln.Count = 0;
+}
+
+bool TableUnresolvable(const double* x, int32_t count, int32_t capacity)
+{
+    if (count < 2 || count > capacity)
+        return true;
+    const auto [xMin, xMax] = ValueSpan(x, count);
+    return xMin == xMax;
 }
 
 namespace {

@@ -357,19 +357,8 @@ TLinFitResult ProlozLinTab(uint8_t rangeIndex, TSegmentPointSet* workingSet)
 {
     TLinFitResult result;
     const int n = PoleLnTb.Count;
-    if (n > LinPointCapacity) {
-        result.Refused = true;
-        return result;
-    }
-    result.ClearGraph = true;
-    if (n < 2) {
-        result.Refused = true;
-        return result;
-    }
-
-    // Points that all share one X give no curve, whatever their number.
-    const auto [xMin, xMax] = ValueSpan(PoleLnTb.X, n);
-    if (xMin == xMax) {
+    result.ClearGraph = n <= LinPointCapacity;
+    if (TableUnresolvable(PoleLnTb.X, n, LinPointCapacity)) {
         result.Refused = true;
         return result;
     }
@@ -397,6 +386,7 @@ TLinFitResult ProlozLinTab(uint8_t rangeIndex, TSegmentPointSet* workingSet)
 
     // The span is always the table's own extent: after a point was added
     // to the table or a file was loaded the stored one may be stale.
+    const auto [xMin, xMax] = ValueSpan(PoleLnTb.X, n);
     StartX() = FromDisplayUnitsOfRange(rangeIndex, xMin);
     EndX() = FromDisplayUnitsOfRange(rangeIndex, xMax);
 

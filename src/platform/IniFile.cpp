@@ -112,19 +112,20 @@ TIniFile TIniFile::FromBytes(const QByteArray& bytes, TIniEncoding encoding, TIn
 
 void TIniFile::Parse(const QByteArray& bytes)
 {
-    QString text;
-    // A UTF-8 file that is not valid UTF-8 is an older one, kept in
-    // Windows-1250: read as UTF-8 it would lose its letters.
-    if (encoding_ == TIniEncoding::Utf8 && bytes.isValidUtf8()) {
-        text = QString::fromUtf8(bytes);
-        // Editors on other systems like to start a UTF-8 file with a byte-order mark.
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-    } else {
-        text = DecodeCp1250(bytes);
-    }
-    lines_ = text.split(QChar('\n'));
-    if (!lines_.isEmpty() && lines_.back().isEmpty())
+    // A line of a UTF-8 file that is not valid UTF-8 was kept in
+    // Windows-1250, by an older version or by an editor: read as UTF-8 it
+    // would lose its letters. The decision is the line's own, so that one
+    // such line leaves the letters of the others as they are. (No byte of a
+    // UTF-8 sequence is a line feed, so the lines split before decoding.)
+    const bool utf8 = encoding_ == TIniEncoding::Utf8;
+    QByteArray text = bytes;
+    // Editors on other systems like to start a UTF-8 file with a byte-order mark.
+    if (utf8 && text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    lines_.clear();
+    for (const QByteArray& line : text.split('\n'))
+        lines_.append(utf8 && line.isValidUtf8() ? QString::fromUtf8(line) : DecodeCp1250(line));
+    if (lines_.back().isEmpty())
         lines_.removeLast(); // the end of the last line
     for (QString& line : lines_)
         if (line.endsWith(QChar('\r')))

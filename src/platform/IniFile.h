@@ -18,9 +18,12 @@
 // quotes, so that it reads back as it was written. A value with a line break
 // (CR or LF) is not written: the write fails and the key keeps its value.
 // The encoding and the line end of the file are the caller's choice; reading
-// accepts LF and CR LF alike. A UTF-8 file that is not valid UTF-8 (one kept
-// in Windows-1250 by an older version) is read as Windows-1250, and saved as
-// UTF-8.
+// accepts LF and CR LF alike. A line of a UTF-8 file that is not valid UTF-8
+// (one kept in Windows-1250 by an older version or an editor) is read as
+// Windows-1250, each line on its own: a file kept wholly in Windows-1250
+// keeps its letters (only a line whose bytes happen to form UTF-8, which
+// its letters practically never do, would read as UTF-8), and one such line
+// does not change how the others read. Every line is saved as UTF-8.
 
 #include <QList>
 #include <QPair>

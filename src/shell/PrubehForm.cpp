@@ -3,23 +3,26 @@
 #include "shell/MainForm.h"
 
 #include <QCloseEvent>
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QLayout>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
-
-#include <algorithm>
+#include <QWindow>
 
 TPrubehForm* PrubehForm = nullptr;
 
 TPrubehForm::TPrubehForm(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
-    // A tool window without border icons, always on top; its layout fixes
-    // its size.
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Its layout fixes its size; the caption strip and the border are its own.
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
     setModal(false);
+    QFont caption = CaptionLbl->font();
+    caption.setBold(true);
+    CaptionLbl->setFont(caption);
+    CaptionLbl->setBackgroundRole(QPalette::Highlight);
+    CaptionLbl->setForegroundRole(QPalette::HighlightedText);
     // The window keeps one size whether or not the warning is shown.
     QSizePolicy policy = HlaskaLbl->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
@@ -35,25 +38,34 @@ void CentreOnScreen(QWidget* window)
     }
 }
 
-int ProgressWidthForCaption(const QString& caption)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-    font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(caption) + kTitleBarAllowance;
-}
-
 void TPrubehForm::changeEvent(QEvent* event)
 {
-    // A window manager cuts a caption that its title bar has no room for
-    // ("Reading CJ Temper...e from Transmitter"): the gauge, which sets the
-    // window's width, widens the window to the caption.
+    // The caption strip shows the caption whole: the window widens to a
+    // long one and narrows to the gauge's width again after it.
     if (event->type() == QEvent::WindowTitleChange) {
-        const QMargins margins = layout()->contentsMargins();
-        const int gauge = ProgressWidthForCaption(windowTitle()) - margins.left() - margins.right();
-        PrubehG->setMinimumWidth(std::max(kGaugeMinimumWidth, gauge));
+        CaptionLbl->setText(windowTitle());
         layout()->activate();
     }
     QDialog::changeEvent(event);
+}
+
+void TPrubehForm::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TPrubehForm::mousePressEvent(QMouseEvent* event)
+{
+    // The caption strip moves the window, as a title bar would.
+    if (event->button() == Qt::LeftButton && CaptionLbl->geometry().contains(event->position().toPoint())
+        && windowHandle() && windowHandle()->startSystemMove()) {
+        event->accept();
+        return;
+    }
+    QDialog::mousePressEvent(event);
 }
 
 void TPrubehForm::showEvent(QShowEvent* event)

@@ -4,7 +4,12 @@
 
 #include <QDialog>
 
-// The progress window of long transmitter operations.
+// The progress window of long transmitter operations: a tool window without
+// border icons, always on top. No window manager's title bar is sure to
+// leave out the buttons (some put minimise, maximise and close on every
+// titled window), so the window has none: it shows its caption in its own
+// strip, CaptionLbl, which moves the window as a title bar would, inside a
+// border of its own.
 class TPrubehForm : public QDialog, public Ui::TPrubehForm {
     Q_OBJECT
 public:
@@ -21,17 +26,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 };
 
 extern TPrubehForm* PrubehForm;
-
-// The gauge's width when the caption is short, as the form has it.
-constexpr int kGaugeMinimumWidth = 340;
-// Room a title bar takes beside its caption: the window icon, the buttons
-// and their spacing.
-constexpr int kTitleBarAllowance = 130;
-// The width the progress window needs to show `caption` uncut in a title bar.
-int ProgressWidthForCaption(const QString& caption);
 
 // Centres a window on its screen; the dialogs are centred each time they show.
 void CentreOnScreen(QWidget* window);

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -118,6 +119,52 @@ TEST_F(LinearFormTest, FiveTypedPointsApproximatedAreTakenBackOnOk)
     EXPECT_TRUE(IsWithinLinYRange(ConfigRecord.Comp2Level));
     EXPECT_EQ(ConfigUndoCount, undoBefore + 1);
     EXPECT_EQ(PoleLnTb.Count, 5);
+}
+
+// Values typed as soon as the window opens, with no click first, land in
+// the first row and on: the grid the window shows has the keyboard on its
+// first cell at every opening, whatever was last focused. Each key goes to
+// the window, which hands it to its focused widget.
+TEST_F(LinearFormTest, TypingRightAfterTheWindowOpensFillsTheGridFromItsFirstCell)
+{
+    const char* const typed[] = {"0", "0", "100", "98", "200", "202"};
+    auto typeAndCheck = [&](QTableWidget* grid) {
+        QTest::qWait(0);
+        QWindow* window = W().windowHandle();
+        for (const char* value : typed) {
+            for (const char* key = value; *key; ++key)
+                QTest::keyClick(window, *key);
+            QTest::keyClick(window, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        for (int row = 1; row <= 3; ++row)
+            for (int column = 1; column <= 2; ++column)
+                EXPECT_EQ(Cell(grid, row, column).toStdString(), typed[2 * (row - 1) + column - 1])
+                    << "row " << row << ", column " << column;
+        EXPECT_EQ(Cell(grid, 4, 1).toStdString(), "");
+        // The next opening starts from the first cell again, not from where
+        // this one left the focus.
+        grid->setCurrentCell(5, 1);
+        W().OKBtn->setFocus();
+        W().ClearBodyLinMnuClick(nullptr);
+        W().ClearBodyKPolnMnuClick(nullptr);
+        LinChanged = 0;
+        W().StornoBtnClick();
+    };
+
+    // The Input page's button opens it on the linearisation page.
+    ShowRange(95);
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        Open([&] { typeAndCheck(W().LnTStrGrd); });
+    }
+    // Shown on the cold-junction page, its grid has the keyboard.
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        W().LinearPageCtrl->ShowPage(W().KompenzTab);
+        QTimer::singleShot(0, LinearForm, [&] { typeAndCheck(W().KPStrGrd); });
+        W().exec();
+    }
 }
 
 TEST_F(LinearFormTest, OkWithoutAnEditChangesNothingAndPushesNoUndo)
@@ -342,6 +389,45 @@ TEST_F(LinearFormTest, ColdJunctionGridInDegreesAndOhm)
         boxes.Answer(mrOk);
         EXPECT_TRUE(W().StrGrd2PoleKPoln());
         EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8(c.text)});
+    }
+}
+
+// Cold-junction points that all lie on one resistance give no slope: at
+// every count the approximation refuses them as it refuses fewer than two,
+// the polynomial stays as it was and the graph window does not open.
+TEST_F(LinearFormTest, ColdJunctionPointsOnOneResistanceAreRefusedAtEveryCount)
+{
+    ShowRange(95);
+    W().show();
+    LinPom.CjXUnit = 1; // ohm
+    W().LinPom2KPTab(false);
+    for (int n : {2, 3, 4, 6}) {
+        SCOPED_TRACE(n);
+        W().ClearBodyKPolnMnuClick(nullptr);
+        for (int row = 1; row <= n; ++row) {
+            TypeInCell(W().KPStrGrd, row, 1, "1000");
+            TypeInCell(W().KPStrGrd, row, 2, QString::number(row));
+        }
+        const double before[4] = {-6.1e-3, 2.6e-7, 7.7e-9, -1.8e-12};
+        std::copy(before, before + 4, LinPom.CjPoly);
+        bool graphShown = false;
+        QTimer::singleShot(0, GraphForm, [&] {
+            graphShown = GraphForm->isVisible();
+            if (graphShown)
+                GraphForm->reject();
+        });
+        MessageBoxScript boxes;
+        boxes.Answer(mrOk);
+        W().KP2GrafPointsBtn->click();
+        EXPECT_EQ(boxes.Texts(),
+                  QStringList{"Cannot resolve the compensating table unless at least 2 points are entered."});
+        EXPECT_EQ(PoleKPoln.Count, n);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(LinPom.CjPoly[k], before[k]) << "degree " << k;
+        EXPECT_EQ(CjTableEdited, 1) << "still to be approximated";
+        EXPECT_EQ(GraphForm->sp_XYLine3->Count(), 0);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(graphShown);
     }
 }
 

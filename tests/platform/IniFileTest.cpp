@@ -440,4 +440,21 @@ TEST_F(IniFileTest, AUtf8FileThatIsNotUtf8IsReadAsWindows1250AndSavedAsUtf8)
                            .toUtf8());
 }
 
+// One line in Windows-1250 in a UTF-8 file does not make the whole file
+// Windows-1250: each line is read in its own encoding, and a byte-order mark
+// before the first is skipped as in a file that is UTF-8 throughout.
+TEST_F(IniFileTest, EachLineOfAUtf8FileThatIsNotUtf8IsReadInItsOwnEncoding)
+{
+    WriteBytes("\xEF\xBB\xBF[Language]\r\nLangID=\xC4\x8C" "esky\r\n[Monitor]\r\nLogFileName=/M\xEC\xF8" "en\xED.log\r\n"
+               "Title=M\xC4\x9B\xC5\x99" "en\xC3\xAD\r\n");
+    TIniFile ini(Path(), TIniEncoding::Utf8, TIniLineEnd::Lf);
+    EXPECT_EQ(ini.ReadString("Language", "LangID", ""), QString::fromUtf8("Česky"));
+    EXPECT_EQ(ini.ReadString("Monitor", "LogFileName", ""), QString::fromUtf8("/Měření.log"));
+    EXPECT_EQ(ini.ReadString("Monitor", "Title", ""), QString::fromUtf8("Měření"));
+    EXPECT_TRUE(ini.WriteInteger("Monitor", "Interval", 2000));
+    EXPECT_EQ(Bytes(), QString::fromUtf8("[Language]\nLangID=Česky\n[Monitor]\nLogFileName=/Měření.log\nTitle=Měření\n"
+                                         "Interval=2000\n")
+                           .toUtf8());
+}
+
 } // namespace

@@ -492,6 +492,30 @@ TEST_F(SettingsFileTest, AnOlderSettingsFileInWindows1250KeepsItsLetters)
     EXPECT_TRUE(lines.contains("QDFileDir=" + measured)) << IniText().toStdString();
 }
 
+// A UTF-8 settings file with one line in Windows-1250 (written by an older
+// version or an editor): each line is read in its own encoding, so the
+// UTF-8 letters stay letters and both folders are found, and the close
+// writes every line back in UTF-8.
+TEST_F(SettingsFileTest, AUtf8SettingsFileWithOneWindows1250LineKeepsTheLettersOfEveryLine)
+{
+    const QString measured = Folder() + QString::fromUtf8("Měření/");
+    const QString records = Folder() + QString::fromUtf8("Zápis/");
+    ASSERT_TRUE(QDir().mkpath(measured));
+    ASSERT_TRUE(QDir().mkpath(records));
+    Start("[Language]\nLangID=" + QString::fromUtf8("Česky").toUtf8() + "\n[Directory]\nQDFileDir=" +
+          measured.toUtf8() + "\n" + EncodeCp1250("LinFileDir=" + records) + "\n");
+    EXPECT_EQ(StoredLanguageName(*SettingsFile), QString::fromUtf8("Česky"));
+    EXPECT_EQ(ConfigFileDir, measured);
+    EXPECT_EQ(LinFileDir, records);
+    Close();
+    const QByteArray written = IniText();
+    EXPECT_TRUE(written.isValidUtf8());
+    const QStringList lines = QString::fromUtf8(written).split('\n');
+    EXPECT_TRUE(lines.contains(QString::fromUtf8("LangID=Česky"))) << written.toStdString();
+    EXPECT_TRUE(lines.contains("QDFileDir=" + measured)) << written.toStdString();
+    EXPECT_TRUE(lines.contains("LinFileDir=" + records)) << written.toStdString();
+}
+
 // Every key written at once replaced the whole file dozens of times, each
 // time with a file that held only part of the settings.
 TEST_F(SettingsFileTest, TheCloseReplacesTheFileOnce)

@@ -12,10 +12,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <ostream>
@@ -85,21 +85,22 @@ TEST_F(SmallWindowsTest, TheGaugeIsPaintedWithItsValueByTheEventLoop)
     MainForm->ShowProgress(false, false, 0, QString());
 }
 
-// A title bar shows the caption beside the window icon and three buttons;
-// the progress window is wide enough for that with its longest captions,
-// and a short caption gives the form's width again.
+// The progress window shows its caption in its own strip, in bold, uncut
+// with its longest captions; a short caption gives the form's width again.
 TEST_F(SmallWindowsTest, TheProgressWindowIsWideEnoughForItsCaption)
 {
-    QFont bold = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-    bold.setBold(true);
-    const QFontMetrics title(bold);
     MainForm->ShowProgress(true, false, 10, " Loading Data from File");
     const int shortWidth = PrubehForm->width();
     for (const char* caption : {" Reading Configuration from Transmitter", " Reading CJ Temperature from Transmitter",
                                 " Writing Configuration to Transmitter"}) {
         SCOPED_TRACE(caption);
         MainForm->ShowProgress(true, true, 15, caption);
-        EXPECT_GE(PrubehForm->width(), title.horizontalAdvance(caption) + 100);
+        const QLabel* strip = PrubehForm->CaptionLbl;
+        EXPECT_EQ(strip->text(), QString(caption));
+        EXPECT_TRUE(strip->isVisible());
+        EXPECT_TRUE(strip->font().bold());
+        EXPECT_GE(strip->contentsRect().width(), strip->fontMetrics().horizontalAdvance(caption) + 2 * strip->margin());
+        EXPECT_LE(strip->geometry().right(), PrubehForm->width() - 1);
     }
     MainForm->ShowProgress(true, false, 10, " Loading Data from File");
     EXPECT_EQ(PrubehForm->width(), shortWidth);
@@ -181,7 +182,6 @@ TEST_F(SmallWindowsTest, SmallWindowsHaveAFixedBorderSizedToTheirContent)
         window->show();
         QApplication::processEvents();
         const Qt::WindowFlags flags = window->windowFlags();
-        EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "only the border icons named below";
         EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
         EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
         EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";
@@ -194,12 +194,32 @@ TEST_F(SmallWindowsTest, SmallWindowsHaveAFixedBorderSizedToTheirContent)
     PrubehForm->HlaskaLbl->hide();
     QApplication::processEvents();
     EXPECT_EQ(PrubehForm->size(), progressSize) << "with or without the warning";
-    EXPECT_FALSE(PrubehForm->windowFlags() & Qt::WindowCloseButtonHint) << "no border icons";
-    EXPECT_FALSE(PrubehForm->windowFlags() & Qt::WindowSystemMenuHint);
     for (QDialog* window : std::initializer_list<QDialog*>{SplForm, SettingsForm}) {
+        EXPECT_TRUE(window->windowFlags() & Qt::CustomizeWindowHint) << "only the border icons named here";
         EXPECT_TRUE(window->windowFlags() & Qt::WindowSystemMenuHint);
         EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
     }
+}
+
+// The progress window is a tool window without border icons, always on top.
+// A window manager may give any titled window minimise, maximise and close
+// buttons whatever the window asks for, so the window asks for no title bar
+// at all: no window manager has a place to put them.
+TEST_F(SmallWindowsTest, TheProgressWindowIsAToolWindowWithoutBorderIconsAlwaysOnTop)
+{
+    MainForm->ShowProgress(true, true, 10, " Reading Configuration from Transmitter");
+    const Qt::WindowFlags flags = PrubehForm->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(flags & Qt::FramelessWindowHint);
+    for (const Qt::WindowType hint : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                      Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint,
+                                      Qt::WindowContextHelpButtonHint, Qt::WindowShadeButtonHint})
+        EXPECT_FALSE(flags & hint) << "hint 0x" << std::hex << int(hint);
+    ASSERT_NE(PrubehForm->windowHandle(), nullptr);
+    EXPECT_EQ(PrubehForm->windowHandle()->flags(), flags) << "as the window system gets them";
+    EXPECT_EQ(PrubehForm->CaptionLbl->text(), QString(" Reading Configuration from Transmitter"));
+    MainForm->ShowProgress(false, false, 0, QString());
 }
 
 // The main window has a fixed border with a minimise box, and showing a page
