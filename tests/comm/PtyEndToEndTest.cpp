@@ -30,7 +30,7 @@ TEST(PtyEndToEnd, ReadsThroughAPseudoTerminal)
     SetProgramPath(folder.path());
 
     MainForm = new TMainForm;
-    SettingsForm = new TSettingsForm(MainForm);
+    SettingsForm = new TSettingsForm(*MainForm->RequestEngine, MainForm);
     SettingsForm->Fill_COMPort_Combo();
 
     SettingsForm->PortConnectCmBx->setCurrentIndex(5);
