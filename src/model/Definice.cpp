@@ -1,5 +1,4 @@
 #include "model/Definice.h"
-#include "monitoring/MonitorParams.h"
 
 TConfigRecord ConfigRecord;
 TConfigRecord ConfigBackup;
@@ -54,7 +53,7 @@ QString ConfigFileDir;
 QString LinFileDir;
 std::unique_ptr<TIniFile> SettingsFile;
 
-void ResetProgramState()
+void ResetModelState()
 {
     ConfigRecord = TConfigRecord{};
     ConfigBackup = TConfigRecord{};
@@ -80,7 +79,6 @@ void ResetProgramState()
     HeldAnswer = 0;
     TmrReqRec = TTmrReqRec{};
     MonitorActive = 0;
-    MonitorParams = TMonitorParams{};
     LinPom = TLinPom{};
     PoleLnTb = TPoleLnTb{};
     PoleKPoln = TPoleKPoln{};

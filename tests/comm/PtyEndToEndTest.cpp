@@ -7,6 +7,7 @@
 #include "platform/CommPortDriver.h"
 #include "platform/ProgramPath.h"
 #include "shell/MainForm.h"
+#include "shell/ProgramState.h"
 #include "shell/SettingsForm.h"
 #include "support/NoSerialPorts.h"
 

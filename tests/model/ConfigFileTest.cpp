@@ -2,6 +2,7 @@
 #include "model/Definice.h"
 #include "platform/Cp1250.h"
 #include "platform/FileDialogs.h"
+#include "shell/ProgramState.h"
 #include "support/FileSizeLimit.h"
 #include "support/MessageBoxScript.h"
 

@@ -12,6 +12,7 @@
 #include "platform/CommPortDriver.h"
 #include "platform/Cp1250.h"
 #include "platform/NumberFormat.h"
+#include "shell/ProgramState.h"
 #include "support/MessageBoxScript.h"
 
 #include <QFile>

@@ -9,6 +9,7 @@
 #include "platform/ProgramPath.h"
 #include "shell/MainForm.h"
 #include "shell/Program.h"
+#include "shell/ProgramState.h"
 #include "shell/SettingsForm.h"
 #include "support/MessageBoxScript.h"
 #include "support/NoSerialPorts.h"
