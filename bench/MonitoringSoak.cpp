@@ -20,6 +20,7 @@
 #include "platform/ProgramPath.h"
 #include "shell/MainForm.h"
 #include "shell/Program.h"
+#include "shell/ProgramState.h"
 #include "shell/SettingsForm.h"
 #include "support/NoSerialPorts.h"
 #include "support/OwnRuntimeFolder.h"

@@ -30,6 +30,7 @@
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"
 #include "shell/Program.h"
+#include "shell/ProgramState.h"
 #include "shell/SettingsForm.h"
 #include "support/NoSerialPorts.h"
 #include "support/OwnRuntimeFolder.h"

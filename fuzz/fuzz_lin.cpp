@@ -9,6 +9,7 @@
 #include "linearisation/LinFile.h"
 #include "model/Definice.h"
 #include "model/ModelTables.h"
+#include "shell/ProgramState.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>

@@ -9,6 +9,7 @@
 #include "model/Definice.h"
 #include "model/Identification.h"
 #include "model/ModelTables.h"
+#include "shell/ProgramState.h"
 
 #include <QByteArray>
 #include <cstdint>

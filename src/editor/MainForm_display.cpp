@@ -23,8 +23,8 @@
 #include "platform/MessageBox.h"
 #include "platform/NumberFormat.h"
 #include "shell/MainForm.h"
-#include "shell/Transl.h"
 #include "texts/Retezce.h"
+#include "texts/Transl.h"
 
 #include <QPainter>
 #include <QPixmap>

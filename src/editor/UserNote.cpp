@@ -1,6 +1,6 @@
 #include "editor/UserNote.h"
 
-#include "shell/Transl.h"
+#include "texts/Transl.h"
 
 namespace {
 

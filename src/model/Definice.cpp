@@ -1,5 +1,4 @@
 #include "model/Definice.h"
-#include "monitoring/MonitorParams.h"
 
 TConfigRecord ConfigRecord;
 TConfigRecord ConfigBackup;
@@ -55,7 +54,7 @@ QString ConfigFileDir;
 QString LinFileDir;
 std::unique_ptr<TIniFile> SettingsFile;
 
-void ResetProgramState()
+void ResetModelState()
 {
     ConfigRecord = TConfigRecord{};
     ConfigBackup = TConfigRecord{};
@@ -82,7 +81,6 @@ void ResetProgramState()
     HeldAnswer = 0;
     TmrReqRec = TTmrReqRec{};
     MonitorActive = 0;
-    MonitorParams = TMonitorParams{};
     LinPom = TLinPom{};
     PoleLnTb = TPoleLnTb{};
     PoleKPoln = TPoleKPoln{};

@@ -232,6 +232,7 @@ extern QString LinFileDir;
 // after the close.
 extern std::unique_ptr<TIniFile> SettingsFile;
 
-// Puts every program-wide variable back to the value it has when the program
-// starts, before the start-up stages run.
-void ResetProgramState();
+// Puts every variable declared here back to the value it has when the
+// program starts, before the start-up stages run. The program's whole reset,
+// with the subsystems' own state, is ResetProgramState (shell/ProgramState.h).
+void ResetModelState();

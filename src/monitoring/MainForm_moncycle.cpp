@@ -14,35 +14,48 @@ namespace {
 const QString kLampOn = QStringLiteral("background-color: rgb(0, 128, 0); border: 1px solid black; border-radius: 9px;");
 const QString kLampOff = QStringLiteral("background-color: white; border: 1px solid black; border-radius: 9px;");
 
+// The window's side of the monitoring cycle; a child of the window, it owns
+// the cycle.
+class TMainFormMonitoring final : public QObject, public TMonitoringHost {
+public:
+    explicit TMainFormMonitoring(TMainForm& form) : QObject(&form), Cycle(*form.RequestEngine, *this), form_(form) {}
+
+    TMonitoringCycle Cycle;
+
+    void ShowRunning(bool running) override { form_.ShowMonitoringRunning(running); }
+    void ShowLamp(bool on) override { form_.SetMonitorLamp(on); }
+    void ShowRecord(const QString& line) override { form_.ShowMonMemoLine(line); }
+    void ShowSeries(const TMonitorSeries&) override { form_.MonitorSeriesChanged(); }
+    void Identify() override { form_.ReadVyrCislo(); }
+    void AskToRepeatRead() override { form_.ErrorRWP52(false); }
+    void WaitForQuietLink() override
+    {
+        form_.MonStopBtn->setEnabled(false);
+        for (int i = 0; i < 10 && LinkState.LinkBusy; ++i) {
+            ProcessMessages();
+            MSecDelay(50);
+        }
+        form_.MonStopBtn->setEnabled(true);
+    }
+    void DropHeldAnswers() override { form_.DropHeldAnswers(); }
+    void RestorePagesModel() override { form_.RestorePagesModel(); }
+    void Stopped() override { form_.EnableControls(true); }
+
+private:
+    TMainForm& form_;
+};
+
 } // namespace
 
 void TMainForm::InitMonitoringCycle()
 {
+    MonitoringCycle = &(new TMainFormMonitoring(*this))->Cycle;
     StepRoutines[prMonitoring] = [this] { Monitorovani(); };
     // The cycle's timers tick through the window's handlers.
     TTimer* MonitorTimer = MonitoringCycle->MonitorTimer;
     TTimer* MonPeriodTimer = MonitoringCycle->MonPeriodTimer;
     MonitorTimer->OnTimer = [this] { MonitorTimerTimer(); };
     MonPeriodTimer->OnTimer = [this] { MonPeriodTimerTimer(); };
-
-    TMonitoringHost& host = MonitoringCycle->Host;
-    host.ShowRunning = [this](bool running) { ShowMonitoringRunning(running); };
-    host.ShowLamp = [this](bool on) { SetMonitorLamp(on); };
-    host.ShowRecord = [this](const QString& line) { ShowMonMemoLine(line); };
-    host.ShowSeries = [this](const TMonitorSeries&) { MonitorSeriesChanged(); };
-    host.Identify = [this] { ReadVyrCislo(); };
-    host.AskToRepeatRead = [this] { ErrorRWP52(false); };
-    host.WaitForQuietLink = [this] {
-        MonStopBtn->setEnabled(false);
-        for (int i = 0; i < 10 && LinkState.LinkBusy; ++i) {
-            ProcessMessages();
-            MSecDelay(50);
-        }
-        MonStopBtn->setEnabled(true);
-    };
-    host.DropHeldAnswers = [this] { DropHeldAnswers(); };
-    host.RestorePagesModel = [this] { RestorePagesModel(); };
-    host.Stopped = [this] { EnableControls(true); };
 
     connect(MonStartBtn, &QAbstractButton::clicked, this, [this] { MonStartBtnClick(MonStartBtn); });
     connect(MonStopBtn, &QAbstractButton::clicked, this, [this] { MonStopBtnClick(MonStopBtn); });

@@ -9,6 +9,11 @@
 
 TMonitorParams MonitorParams;
 
+void ResetMonitoringState()
+{
+    MonitorParams = TMonitorParams{};
+}
+
 TMonitorParams DefaultMonitorParams()
 {
     TMonitorParams params;

@@ -28,8 +28,11 @@ struct TMonitorParams {
 
 // What the parameters dialog and the settings file set: the built-in ones
 // (DefaultMonitorParams) from stage 1, the settings file's from stage 3 on.
-// ResetProgramState (model/Definice.h) puts the record's defaults back.
 extern TMonitorParams MonitorParams;
+
+// Puts the monitoring's program-wide state back to its values at the
+// program's start: MonitorParams' defaults.
+void ResetMonitoringState();
 
 // The built-in parameters, those of a start without a settings file: the
 // record's defaults with the log "default.log" in the data folder.

@@ -44,11 +44,12 @@ double NowMoment()
 
 } // namespace
 
-TMonitoringCycle::TMonitoringCycle(TRequestEngine& engine, QObject* parent)
+TMonitoringCycle::TMonitoringCycle(TRequestEngine& engine, TMonitoringHost& host, QObject* parent)
     : QObject(parent),
       MonitorTimer(new TTimer(this, 2000, false)),
       MonPeriodTimer(new TTimer(this, 300000, false)),
-      engine_(engine)
+      engine_(engine),
+      host_(host)
 {
     MonitorTimer->SetPrecise(true);
     MonPeriodTimer->SetPrecise(true);
@@ -76,7 +77,7 @@ bool TMonitoringCycle::Start()
     if (LinkState.LinkBusy || MonitorActive || ProcessRecord.Process != 0)
         return false;
     MonitorActive = 1;
-    Host.ShowRunning(true);
+    host_.ShowRunning(true);
     MonitorTimer->SetEnabled(false);
     MonPeriodTimer->SetEnabled(false);
 
@@ -112,7 +113,7 @@ void TMonitoringCycle::Step()
         const int state = ProcessRecord.State;
         if ((state == msSpan || state == msUnit || state == msDisplayScale) &&
             LinkState.ResultCode != ExpectedResult) {
-            Host.AskToRepeatRead();
+            host_.AskToRepeatRead();
             return;
         }
         switch (state) {
@@ -127,7 +128,7 @@ void TMonitoringCycle::Step()
             WatchAddress();
             ProcessRecord.PendingProcess = prMonitoring;
             ProcessRecord.PendingState = msIdentified;
-            Host.Identify();
+            host_.Identify();
             return;
         case msIdentified: {
             run_.SerialNumber = RVCPomVar.SerialNumber > 0 ? RVCPomVar.SerialNumber : 0;
@@ -188,7 +189,7 @@ void TMonitoringCycle::Step()
             return;
         case msPv: {
             run_.PvReadPrepared = false;
-            Host.ShowLamp(true);
+            host_.ShowLamp(true);
             const TMonStamp stamp = MonStampAt(NowMoment());
             const double pv = RequestBlock.ValueReal;
             run_.RecordLine = MonRecordHead(stamp, shown(pv), LinkState.ResultCode, params);
@@ -227,7 +228,7 @@ void TMonitoringCycle::Step()
         case msWrite:
             if (run_.RecordDue)
                 WriteRecord(run_.RecordLine);
-            Host.ShowLamp(false);
+            host_.ShowLamp(false);
             ProcessRecord.State = msCycle;
             continue;
         default:
@@ -244,7 +245,7 @@ void TMonitoringCycle::PollTick()
     if (!MonitorActive || ProcessRecord.Process != prMonitoring || ProcessRecord.State != msPv ||
         !run_.PvReadPrepared || LinkState.LinkBusy || engine_.ResendPending())
         return;
-    Host.ShowLamp(true);
+    host_.ShowLamp(true);
     run_.PvReadPrepared = false;
     engine_.SestavPrikaz();
 }
@@ -263,7 +264,7 @@ void TMonitoringCycle::Stop(bool byOperator)
     // answered there, and no request is open any more.
     if (byOperator && LinkState.LinkBusy) {
         // An answer or timeout due soon lets the cycle reach a quiet moment.
-        Host.WaitForQuietLink();
+        host_.WaitForQuietLink();
         if (!MonitorActive)
             return;
     }
@@ -280,27 +281,27 @@ void TMonitoringCycle::Stop(bool byOperator)
         return;
 
     engine_.CancelRequest();
-    Host.DropHeldAnswers();
+    host_.DropHeldAnswers();
     MonitorActive = 0;
     run_.PvReadPrepared = false;
-    Host.ShowRunning(false);
+    host_.ShowRunning(false);
     MonitorTimer->SetEnabled(false);
     MonPeriodTimer->SetEnabled(false);
-    Host.ShowLamp(false);
+    host_.ShowLamp(false);
 
     WriteRecords(MonEndLines(NowMoment()));
     CloseLog();
 
     engine_.Link.TransmitterAddress = run_.SavedAddress;
-    Host.RestorePagesModel();
+    host_.RestorePagesModel();
 
     ProcessRecord = TProcessRecord{};
-    Host.Stopped();
+    host_.Stopped();
 }
 
 void TMonitoringCycle::WriteRecord(const QString& line)
 {
-    Host.ShowRecord(line);
+    host_.ShowRecord(line);
     if (!line.isEmpty())
         log_.WriteLine(line);
 }
@@ -327,5 +328,5 @@ void TMonitoringCycle::CloseLog()
 
 void TMonitoringCycle::SeriesChanged()
 {
-    Host.ShowSeries(series_);
+    host_.ShowSeries(series_);
 }

@@ -5,8 +5,9 @@
 // for it; with it the record period, the log file and the graph's series of
 // the run. It talks to the transmitter through the request engine (its link
 // settings name the watched address while it runs) and to the rest of the
-// program only through its TMonitoringHost: the window shows what it reports
-// and answers what it asks. The lines themselves are monitoring/MonitorRecords.
+// program only through the TMonitoringHost it is made with: the window shows
+// what it reports and answers what it asks. The lines themselves are
+// monitoring/MonitorRecords.
 //
 // The cycle's step routine is the dispatcher's for operation 150 (Step); the
 // poll tick sends the PV read the cycle prepared, onto an idle link only.
@@ -18,46 +19,47 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 
 class TRequestEngine;
 class TTimer;
 
 // What the cycle reports to the program and asks of it.
-struct TMonitoringHost {
+class TMonitoringHost {
+public:
+    virtual ~TMonitoringHost() = default;
+
     // Monitoring runs (true, at start: its page, Start off, Stop on, the
     // window locked) or has stopped (false: Start on, Stop off; the window is
     // unlocked later, by Stopped).
-    std::function<void(bool running)> ShowRunning;
+    virtual void ShowRunning(bool running) = 0;
     // The lamp: on from the PV read until its record is handled.
-    std::function<void(bool on)> ShowLamp;
+    virtual void ShowLamp(bool on) = 0;
     // A line for the record window; an empty one adds nothing but refreshes
     // the window.
-    std::function<void(const QString& line)> ShowRecord;
+    virtual void ShowRecord(const QString& line) = 0;
     // The series changed (a point added, or cleared).
-    std::function<void(const TMonitorSeries& series)> ShowSeries;
+    virtual void ShowSeries(const TMonitorSeries& series) = 0;
     // Identifies the transmitter of the link settings; its end enters the
     // cycle's step again (ProcessRecord's pending operation).
-    std::function<void()> Identify;
+    virtual void Identify() = 0;
     // The error question after a failed read of the prelude.
-    std::function<void()> AskToRepeatRead;
+    virtual void AskToRepeatRead() = 0;
     // The operator's stop with a request open: lets the cycle reach a quiet
     // moment, handling messages for a short while.
-    std::function<void()> WaitForQuietLink;
+    virtual void WaitForQuietLink() = 0;
     // Drops an outcome held by a question box.
-    std::function<void()> DropHeldAnswers;
+    virtual void DropHeldAnswers() = 0;
     // The end of a stop: the pages get their own model's identification and
     // controls back, then (the operation ended) the window is unlocked.
-    std::function<void()> RestorePagesModel;
-    std::function<void()> Stopped;
+    virtual void RestorePagesModel() = 0;
+    virtual void Stopped() = 0;
 };
 
 class TMonitoringCycle : public QObject {
 public:
-    // The engine is the program's link; it outlives the cycle.
-    explicit TMonitoringCycle(TRequestEngine& engine, QObject* parent = nullptr);
+    // The engine is the program's link; it and the host outlive the cycle.
+    TMonitoringCycle(TRequestEngine& engine, TMonitoringHost& host, QObject* parent = nullptr);
 
-    TMonitoringHost Host;
     TTimer* MonitorTimer;   // the poll, MonitorParams' interval
     TTimer* MonPeriodTimer; // the record period, while "periodically" is ticked
 
@@ -117,6 +119,7 @@ private:
     void SendPreludeRead(int next);
 
     TRequestEngine& engine_;
+    TMonitoringHost& host_;
     TRun run_;
     TMonitorLog log_;
     TMonitorSeries series_;

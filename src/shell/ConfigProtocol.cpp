@@ -7,8 +7,8 @@
 #include "model/OutputCalibration.h"
 #include "platform/NumberFormat.h"
 #include "shell/Printing.h"
-#include "shell/Transl.h"
 #include "texts/Retezce.h"
+#include "texts/Transl.h"
 
 #include <array>
 #include <cmath>

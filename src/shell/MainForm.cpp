@@ -12,7 +12,6 @@
 #include "monitoring/ColdJunction.h"
 #include "monitoring/MonParForm.h"
 #include "monitoring/MonitorParams.h"
-#include "monitoring/MonitoringCycle.h"
 #include "platform/Controls.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
@@ -59,7 +58,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     NastTmr = new TTimer(this, 200, true);
     NastTmr->OnTimer = [this] { NastTmrTimer(); };
     StepRoutines[prIdentification] = [this] { ReadVyrCisloPom(); };
-    MonitoringCycle = new TMonitoringCycle(*RequestEngine, this);
     Transfer = std::make_unique<TTransferRun>();
     ColdJunction = std::make_unique<TCjMeasurement>();
     InitTransfer();

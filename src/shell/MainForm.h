@@ -178,7 +178,14 @@ public:
     void Monitorovani();       // the step routine of operation 150
     void MonitorTimerTimer();  // poll tick: sends the prepared PV read
     void MonPeriodTimerTimer();
-    TMonitoringCycle* MonitoringCycle;
+    // The run, owned by the window's side of it (its TMonitoringHost), a
+    // child of the window.
+    TMonitoringCycle* MonitoringCycle = nullptr;
+    // What the cycle shows on the window: its lamp, the page, buttons and
+    // menu items of a running or stopped cycle, a record line.
+    void SetMonitorLamp(bool on);
+    void ShowMonitoringRunning(bool running);
+    void ShowMonMemoLine(const QString& line);
 
     // ---- Monitoring windows (monitoring/MainForm_monwindows.cpp) ------------
     // "View Graph" shows the graph window, not modal; "Parameters" the
@@ -405,10 +412,6 @@ private:
     std::unique_ptr<QPrinter> printer_;
     void InitMonitoring();
     void InitMonitoringCycle();
-    void SetMonitorLamp(bool on);
-    // The page, buttons and menu items of a running or stopped cycle.
-    void ShowMonitoringRunning(bool running);
-    void ShowMonMemoLine(const QString& line);
     void ShowTransferredValue(const TTransferStep& step);
     void EndTransfer(bool complete);
 

@@ -31,7 +31,7 @@ void CreateForms()
     PodpisForm = new TPodpisForm(MainForm);
     MonGraphForm = new TMonGraphForm(nullptr);
     MonParForm = new TMonParForm(MainForm);
-    SettingsForm = new TSettingsForm(MainForm);
+    SettingsForm = new TSettingsForm(*MainForm->RequestEngine, MainForm);
 }
 
 void DestroyForms()

@@ -1,10 +1,10 @@
 #include "shell/SettingsForm.h"
+#include "comm/RequestEngine.h"
 #include "model/Definice.h"
 #include "platform/Clock.h"
 #include "platform/CommPortDriver.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
-#include "shell/MainForm.h"
 #include "shell/Settings.h"
 #include "texts/LanguageModule.h"
 #include "texts/Retezce.h"
@@ -43,7 +43,7 @@ bool BothInactive(const std::optional<unsigned>& lines)
 }
 } // namespace
 
-TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent)
+TSettingsForm::TSettingsForm(TRequestEngine& engine, QWidget* parent) : QDialog(parent), engine_(engine)
 {
     setupUi(this);
     // A fixed border with the system menu; its layout fixes its size.
@@ -67,8 +67,7 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent)
     connect(ParityRG, &TRadioGroup::Click, this, [this] { ParityRGClick(ParityRG); });
     connect(LanguageCmBox, &QComboBox::activated, this, [this] { LanguageCmBoxChange(LanguageCmBox); });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
-    if (MainForm && MainForm->RequestEngine)
-        connect(MainForm->RequestEngine->CommPortDriver, &TCommPortDriver::Lost, this, &TSettingsForm::PortLost);
+    connect(engine_.CommPortDriver, &TCommPortDriver::Lost, this, &TSettingsForm::PortLost);
 }
 
 void TSettingsForm::Fill_COMPort_Combo()
@@ -111,8 +110,7 @@ void TSettingsForm::LanguageCmBoxChange(QObject*)
 
 void TSettingsForm::PortConnectCmBxChange(QObject*)
 {
-    TRequestEngine* engine = MainForm->RequestEngine;
-    TCommPortDriver* driver = engine->CommPortDriver;
+    TCommPortDriver* driver = engine_.CommPortDriver;
     const int index = PortConnectCmBx->currentIndex();
     if (index != Tag(PortConnectCmBx)) {
         if (index <= 0) {
@@ -120,11 +118,11 @@ void TSettingsForm::PortConnectCmBxChange(QObject*)
             ShowPortStatus(ProgramText(txPortDisconnected).arg(driver->PortName()), driver->PortName());
             PortConnectCmBx->setCurrentIndex(0);
             AdvComParCBx->setEnabled(true);
-            engine->Timer1->SetEnabled(false);
+            engine_.Timer1->SetEnabled(false);
             DisconnectBtn->hide();
         } else {
             StoreLinkSettings();
-            engine->ApplyCommSettings();
+            engine_.ApplyCommSettings();
             if (driver->Connect()) {
                 ShowPortStatus(ProgramText(txPortConnected).arg(driver->PortName()), driver->PortName());
                 LinkState.FrameByteCount = 0;
@@ -148,7 +146,7 @@ void TSettingsForm::PortConnectCmBxChange(QObject*)
         }
     }
     SetTag(PortConnectCmBx, PortConnectCmBx->currentIndex());
-    engine->Link.Port = PortConnectCmBx->currentIndex();
+    engine_.Link.Port = PortConnectCmBx->currentIndex();
 }
 
 void TSettingsForm::DisconnectBtnClick(QObject*)
@@ -225,7 +223,7 @@ void TSettingsForm::ParityRGClick(QObject*)
 
 void TSettingsForm::StoreLinkSettings()
 {
-    TLinkSettings& link = MainForm->RequestEngine->Link;
+    TLinkSettings& link = engine_.Link;
     link.Port = PortConnectCmBx->currentIndex();
     link.BaudRate = BaudRateOf(BaudRateRG->ItemIndex());
     link.Parity = ParityOf(ParityRG->ItemIndex());
@@ -236,7 +234,7 @@ void TSettingsForm::StoreLinkSettings()
 void TSettingsForm::ShowLinkSettings()
 {
     // A copy: each control that changes stores what every control holds.
-    const TLinkSettings link = MainForm->RequestEngine->Link;
+    const TLinkSettings link = engine_.Link;
     BaudRateRG->SetItemIndex(BaudRateIndexOf(link.BaudRate));
     ParityRG->SetItemIndex(ParityIndexOf(link.Parity));
     for (const auto& [edit, address] : {std::pair{SAEdt, link.PcAddress}, std::pair{DAEdt, link.TransmitterAddress}}) {
@@ -254,8 +252,7 @@ void TSettingsForm::TakeEditedAddresses()
 
 void TSettingsForm::showEvent(QShowEvent* event)
 {
-    if (MainForm && MainForm->RequestEngine)
-        ShowLinkSettings();
+    ShowLinkSettings();
     QDialog::showEvent(event);
 }
 
@@ -283,14 +280,13 @@ bool TSettingsForm::eventFilter(QObject* watched, QEvent* event)
 
 void TSettingsForm::DetectSerialPort()
 {
-    TRequestEngine* engine = MainForm->RequestEngine;
-    TCommPortDriver* driver = engine->CommPortDriver;
+    TCommPortDriver* driver = engine_.CommPortDriver;
     int first = 0;
     int taken = 0;
     for (int i = 1; i <= PortCount && !taken; ++i) {
         PortConnectCmBx->setCurrentIndex(i);
         StoreLinkSettings();
-        engine->ApplyCommSettings();
+        engine_.ApplyCommSettings();
         if (!driver->Connect())
             continue;
         if (!first)
@@ -315,7 +311,7 @@ void TSettingsForm::DetectSerialPort()
     if (driver->Connected())
         driver->Disconnect();
     PortConnectCmBx->setCurrentIndex(taken ? taken : first);
-    engine->Link.Port = PortConnectCmBx->currentIndex();
+    engine_.Link.Port = PortConnectCmBx->currentIndex();
 }
 
 void TSettingsForm::ShowPortStatus(const QString& text, const QString& device, const QString& hint)
@@ -328,11 +324,11 @@ void TSettingsForm::PortLost()
     // The device went away (a USB adapter pulled out): the dialog shows the
     // port as disconnected. A request still open runs into its timeout, and
     // its re-send is refused because the port is closed.
-    const QString device = MainForm->RequestEngine->CommPortDriver->PortName();
+    const QString device = engine_.CommPortDriver->PortName();
     ShowPortStatus(ProgramText(txPortDisconnected).arg(device), device);
     PortConnectCmBx->setCurrentIndex(0);
     SetTag(PortConnectCmBx, 0);
-    MainForm->RequestEngine->Link.Port = 0;
+    engine_.Link.Port = 0;
     AdvComParCBx->setEnabled(true);
     DisconnectBtn->hide();
 }

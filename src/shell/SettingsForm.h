@@ -1,11 +1,13 @@
 #pragma once
 // The options dialog: the serial port with its line settings, the PC and
-// transmitter addresses, and the interface language. The link's settings are
-// the request engine's TLinkSettings: the dialog shows them when it opens
-// (ShowLinkSettings) and writes them there whenever one of its controls
-// changes and before it applies them to the port. PortConnectCmBx shows the
-// port the dialog connected (or " Not Connected"), and the link's port
-// follows it; the addresses' Tags hold what their edits show.
+// transmitter addresses, and the interface language. It works on the request
+// engine it is made with (the program's, which outlives it): the port is the
+// engine's port driver, and the link's settings are its TLinkSettings: the
+// dialog shows them when it opens (ShowLinkSettings) and writes them there
+// whenever one of its controls changes and before it applies them to the
+// port. PortConnectCmBx shows the port the dialog connected (or " Not
+// Connected"), and the link's port follows it; the addresses' Tags hold what
+// their edits show.
 
 #include "platform/SerialLine.h"
 #include "ui_SettingsForm.h"
@@ -13,11 +15,12 @@
 #include <QDialog>
 
 class QLineEdit;
+class TRequestEngine;
 
 class TSettingsForm : public QDialog, public Ui::TSettingsForm {
     Q_OBJECT
 public:
-    explicit TSettingsForm(QWidget* parent = nullptr);
+    explicit TSettingsForm(TRequestEngine& engine, QWidget* parent = nullptr);
 
     void Fill_COMPort_Combo();
     void PortConnectCmBxChange(QObject* sender);
@@ -63,6 +66,8 @@ private:
     void ShowPortStatus(const QString& text, const QString& device, const QString& hint = {});
     void StoreLinkSettings();
     void PortLost();
+
+    TRequestEngine& engine_;
 };
 
 extern TSettingsForm* SettingsForm;

@@ -1,5 +1,6 @@
 #include "comm/Frames.h"
 #include "model/Definice.h"
+#include "shell/ProgramState.h"
 
 #include <QByteArray>
 #include <cmath>

@@ -7,6 +7,7 @@
 #include "platform/CommPortDriver.h"
 #include "platform/ProgramPath.h"
 #include "shell/MainForm.h"
+#include "shell/ProgramState.h"
 #include "shell/SettingsForm.h"
 #include "support/NoSerialPorts.h"
 
@@ -30,7 +31,7 @@ TEST(PtyEndToEnd, ReadsThroughAPseudoTerminal)
     SetProgramPath(folder.path());
 
     MainForm = new TMainForm;
-    SettingsForm = new TSettingsForm(MainForm);
+    SettingsForm = new TSettingsForm(*MainForm->RequestEngine, MainForm);
     SettingsForm->Fill_COMPort_Combo();
 
     SettingsForm->PortConnectCmBx->setCurrentIndex(5);

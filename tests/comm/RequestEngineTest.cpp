@@ -5,6 +5,7 @@
 #include "model/Definice.h"
 #include "platform/Clock.h"
 #include "platform/CommPortDriver.h"
+#include "shell/ProgramState.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -3,6 +3,7 @@
 #include "editor/EntryChecks.h"
 #include "editor/LinHandOver.h"
 #include "model/Definice.h"
+#include "shell/ProgramState.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,10 @@
 #include "model/Definice.h"
 #include "platform/Cp1250.h"
 #include "platform/FileDialogs.h"
+#include "shell/ProgramState.h"
 #include "support/FileSizeLimit.h"
 #include "support/MessageBoxScript.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,14 +90,6 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ResetProgramState();
     }
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
     bool Load(QString path, QString* message = nullptr)
     {
         const bool failed = LoadConfigFile(path);
@@ -111,7 +105,7 @@ TEST_F(ConfigFileTest, CurrentVersionLoadsAndKeepsItsMagicAsStored)
     Image image = CommonFields(679, kCurrent, "qd-file04");
     image.Put(91, 1.25).Put(590, uint32_t(0x12345678)).Put(630, 0.5).Put(662, 1.02).Put(670, -0.01)
         .Put(678, uint8_t(1));
-    ASSERT_FALSE(Load(Write("a.qdf", image.bytes)));
+    ASSERT_FALSE(Load(WriteTestFile(dir, "a.qdf", image.bytes)));
     ExpectCommonFields(ConfigRecord, 4, 360);
     EXPECT_EQ(ConfigRecord.Magic.Text(), QString("qd-file04"));
     EXPECT_EQ(ConfigRecord.LeadRes2, 1.25);
@@ -126,7 +120,7 @@ TEST_F(ConfigFileTest, Version678GetsNoInputFilter)
 {
     Image image = CommonFields(678, kCurrent, "QD-FILE03");
     image.Put(662, 0.98);
-    ASSERT_FALSE(Load(Write("a.qdf", image.bytes)));
+    ASSERT_FALSE(Load(WriteTestFile(dir, "a.qdf", image.bytes)));
     ExpectCommonFields(ConfigRecord, 4, 360);
     EXPECT_EQ(ConfigRecord.OutGain, 0.98);
     EXPECT_EQ(ConfigRecord.InputFilter, 0);
@@ -137,7 +131,7 @@ TEST_F(ConfigFileTest, Version622MovesItsFieldsAndKeepsItsCalibration)
     Image image = CommonFields(622, k622, "QD-FILE2B");
     image.Put(582, uint32_t(0xFFEE0011)).Put(586, uint32_t(0x00AA00BB)).Put(590 + 8, 3.5);
     ConfigRecord.OutValues[2] = 9; // must be replaced by the defaults
-    ASSERT_FALSE(Load(Write("a.qdf", image.bytes)));
+    ASSERT_FALSE(Load(WriteTestFile(dir, "a.qdf", image.bytes)));
     ExpectCommonFields(ConfigRecord, 4, 360);
     EXPECT_EQ(ConfigRecord.SatCodes, 0xFFEE0011u);
     EXPECT_EQ(ConfigRecord.ErrCodes, 0x00AA00BBu);
@@ -168,7 +162,7 @@ TEST_F(ConfigFileTest, AlignedOldVersionsAreUpgradedOnlyFromTheOldestMagic)
         SCOPED_TRACE(std::to_string(c.size) + " " + c.magic);
         ConfigRecord.SatCodes = 77;
         ConfigRecord.CodeCubic[0] = 5;
-        ASSERT_FALSE(Load(Write("a.qdf", CommonFields(c.size, c.layout, c.magic).bytes)));
+        ASSERT_FALSE(Load(WriteTestFile(dir, "a.qdf", CommonFields(c.size, c.layout, c.magic).bytes)));
         ExpectCommonFields(ConfigRecord, c.conn, c.time);
         EXPECT_EQ(ConfigRecord.Magic.Text(), QString(c.loadedMagic));
         EXPECT_EQ(ConfigRecord.SatCodes, 0u);
@@ -181,7 +175,7 @@ TEST_F(ConfigFileTest, OldestUpgradeNeitherWrapsTheConnectionNorOverflowsTheTime
 {
     Image image = CommonFields(588, k588, "QD-FILE2");
     image.Put(k588.connCode, uint8_t(0)).Put(k588.workingTime, int32_t(300000000));
-    ASSERT_FALSE(Load(Write("a.qdf", image.bytes)));
+    ASSERT_FALSE(Load(WriteTestFile(dir, "a.qdf", image.bytes)));
     EXPECT_EQ(ConfigRecord.ConnCode, 0);
     EXPECT_EQ(ConfigRecord.WorkingTime, 2147483647);
 }
@@ -190,7 +184,7 @@ TEST_F(ConfigFileTest, DamagedTextCountsAreClampedInEveryVersion)
 {
     Image image = CommonFields(622, k622, "QD-FILE2B");
     image.Put(k622.userNote, uint8_t(250));
-    ASSERT_FALSE(Load(Write("a.qdf", image.bytes)));
+    ASSERT_FALSE(Load(WriteTestFile(dir, "a.qdf", image.bytes)));
     EXPECT_EQ(ConfigRecord.UserNote.Length(), 32);
     EXPECT_EQ(ConfigRecord.UserNote.Count, 32);
 }
@@ -207,7 +201,7 @@ TEST_F(ConfigFileTest, RefusesSizesAndMagicsThatDoNotAgree)
         Image image(c.size);
         if (c.size > 11)
             image.Text(0, c.magic);
-        const QString path = Write("bad.qdf", image.bytes);
+        const QString path = WriteTestFile(dir, "bad.qdf", image.bytes);
         ConfigRecord.RangeLow = 12.5;
         QString message;
         EXPECT_TRUE(Load(path, &message));
@@ -276,7 +270,7 @@ TEST_F(ConfigFileTest, SaveWritesTheRecordAndAChosenFolderIsRemembered)
 
 TEST_F(ConfigFileTest, OverwriteIsAskedAndDecliningLeavesTheFile)
 {
-    const QString path = Write("old.qdf", QByteArray("old contents"));
+    const QString path = WriteTestFile(dir, "old.qdf", QByteArray("old contents"));
     MessageBoxScript boxes;
     boxes.Answer(mrNo);
     QString name = path;
@@ -292,7 +286,7 @@ TEST_F(ConfigFileTest, OverwriteIsAskedAndDecliningLeavesTheFile)
 
 TEST_F(ConfigFileTest, FailedSaveKeepsTheOldFile)
 {
-    const QString path = Write("old.qdf", QByteArray(679, 'k'));
+    const QString path = WriteTestFile(dir, "old.qdf", QByteArray(679, 'k'));
     // Let no file grow beyond 100 bytes, so writing the record fails midway.
     const TFileSizeLimit sizeLimit(100);
     ASSERT_TRUE(sizeLimit.Active());

@@ -2,6 +2,7 @@
 #include "model/Identification.h"
 #include "model/ModelTables.h"
 #include "platform/Cp1250.h"
+#include "shell/ProgramState.h"
 #include "support/MessageBoxScript.h"
 
 #include <gtest/gtest.h>

@@ -12,6 +12,7 @@
 #include "support/MessageBoxScript.h"
 #include "support/ModelIndexes.h"
 #include "support/StartedProgram.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -75,15 +76,6 @@ protected:
         return r;
     }
 
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
-
     // The record as a file of the given version: the current layout, the one
     // without its last field, or an older one.
     QString WriteVersion(const QString& name, const TConfigRecord& record, int size, const char* magic)
@@ -100,7 +92,7 @@ protected:
                 std::memcpy(file.data() + place.offset, bytes.data() + current.offset, size_t(current.size));
             }
         }
-        return Write(name, file);
+        return WriteTestFile(dir, name, file);
     }
 
     // Everything a refused load must leave as it was.
@@ -234,7 +226,7 @@ TEST_F(LoadSaveTest, LoadNotAcceptedLeavesEverythingAsItWas)
         {QString(), kLoadCancelled},
         {dir.filePath("missing.qdf"), QString("Configuration was not loaded, file: '%1' not found.")
                                           .arg(dir.filePath("missing.qdf"))},
-        {Write("short.qdf", QByteArray(300, 'x')),
+        {WriteTestFile(dir, "short.qdf", QByteArray(300, 'x')),
          QString("Wrong file format or file: '%1' is damaged!").arg(dir.filePath("short.qdf"))},
         {WriteVersion("type.qdf", Configuration(kQ7842L20, kFw195, "Q9999X,firmware 1.90"), 679, "QD-FILE04"),
          kWrongType},

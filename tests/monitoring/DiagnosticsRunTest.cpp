@@ -12,6 +12,7 @@
 #include "monitoring/DiagnosticsRun.h"
 #include "platform/Clock.h"
 #include "platform/CommPortDriver.h"
+#include "shell/ProgramState.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -12,6 +12,7 @@
 #include "platform/CommPortDriver.h"
 #include "platform/Cp1250.h"
 #include "platform/NumberFormat.h"
+#include "shell/ProgramState.h"
 #include "support/MessageBoxScript.h"
 
 #include <QFile>
@@ -31,7 +32,8 @@ constexpr uint8_t kTypeIndex = 1;
 const QString kRule = "=================================================";
 const QString kHeader = "Date[yymmdd]  Time[hhmmss]  PV  St_Mess_1  Error  St_Mess_2";
 
-class MonitoringCycleTest : public ::testing::Test {
+// The fixture is the cycle's host: it records what the cycle reports.
+class MonitoringCycleTest : public ::testing::Test, public TMonitoringHost {
 protected:
     MonitoringCycleTest()
     {
@@ -46,38 +48,13 @@ protected:
         engine->Link.Port = 1;
         engine->ApplyCommSettings();
         EXPECT_TRUE(engine->CommPortDriver->Connect());
-        cycle = std::make_unique<TMonitoringCycle>(*engine);
+        cycle = std::make_unique<TMonitoringCycle>(*engine, *this);
         // The dispatcher: outcomes enter the running operation's step.
         engine->OnOutcome = [this] {
             if (ProcessRecord.Process == prMonitoring)
                 cycle->Step();
         };
         MonitorParams.LogFileName = folder.filePath("run.log");
-
-        TMonitoringHost& host = cycle->Host;
-        host.ShowRunning = [this](bool running) { events << (running ? "running" : "stopped"); };
-        host.ShowLamp = [this](bool on) { lamp << on; };
-        host.ShowRecord = [this](const QString& line) {
-            if (!line.isEmpty())
-                lines << line;
-        };
-        host.ShowSeries = [this](const TMonitorSeries& series) { seriesShown << int(series.Points().size()); };
-        // The identification of the link's transmitter, handed over as the
-        // program does once it has identified one.
-        host.Identify = [this] {
-            events << QString("identify %1").arg(engine->Link.TransmitterAddress);
-            RVCPomVar.SerialNumber = 1234567;
-            RVCPomVar.TypeIndex = kTypeIndex;
-            RVCPomVar.Flags = Sim().Profile().Flags;
-            ProcessRecord.Process = ProcessRecord.PendingProcess;
-            ProcessRecord.State = ProcessRecord.PendingState;
-            cycle->Step();
-        };
-        host.AskToRepeatRead = [this] { events << "ask to repeat"; };
-        host.WaitForQuietLink = [this] { events << "wait"; };
-        host.DropHeldAnswers = [this] { events << "drop held"; };
-        host.RestorePagesModel = [this] { events << "pages model"; };
-        host.Stopped = [this] { events << "unlock"; };
     }
     ~MonitoringCycleTest() override
     {
@@ -86,6 +63,32 @@ protected:
         SetLocaleDecimalSeparator(std::nullopt);
         VirtualTime::Disable();
     }
+
+    void ShowRunning(bool running) override { events << (running ? "running" : "stopped"); }
+    void ShowLamp(bool on) override { lamp << on; }
+    void ShowRecord(const QString& line) override
+    {
+        if (!line.isEmpty())
+            lines << line;
+    }
+    void ShowSeries(const TMonitorSeries& series) override { seriesShown << int(series.Points().size()); }
+    // The identification of the link's transmitter, handed over as the
+    // program does once it has identified one.
+    void Identify() override
+    {
+        events << QString("identify %1").arg(engine->Link.TransmitterAddress);
+        RVCPomVar.SerialNumber = 1234567;
+        RVCPomVar.TypeIndex = kTypeIndex;
+        RVCPomVar.Flags = Sim().Profile().Flags;
+        ProcessRecord.Process = ProcessRecord.PendingProcess;
+        ProcessRecord.State = ProcessRecord.PendingState;
+        cycle->Step();
+    }
+    void AskToRepeatRead() override { events << "ask to repeat"; }
+    void WaitForQuietLink() override { events << "wait"; }
+    void DropHeldAnswers() override { events << "drop held"; }
+    void RestorePagesModel() override { events << "pages model"; }
+    void Stopped() override { events << "unlock"; }
 
     TSimTransmitter& Sim() { return device.Transmitter(); }
     QString Requests() const

@@ -7,6 +7,7 @@
 #include "model/OutputCalibration.h"
 #include "platform/NumberFormat.h"
 #include "shell/ConfigProtocol.h"
+#include "shell/ProgramState.h"
 #include "support/ModelIndexes.h"
 #include "support/RecordingCanvas.h"
 

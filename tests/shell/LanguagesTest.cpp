@@ -15,6 +15,7 @@
 #include "shell/MainForm.h"
 #include "shell/PodpisForm.h"
 #include "shell/Program.h"
+#include "shell/ProgramState.h"
 #include "shell/PrubehForm.h"
 #include "shell/SettingsForm.h"
 #include "shell/SplForm.h"

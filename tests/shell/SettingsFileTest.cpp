@@ -13,6 +13,7 @@
 #include "platform/RadioGroup.h"
 #include "shell/MainForm.h"
 #include "shell/Program.h"
+#include "shell/ProgramState.h"
 #include "shell/Settings.h"
 #include "shell/SettingsForm.h"
 #include "support/MessageBoxScript.h"

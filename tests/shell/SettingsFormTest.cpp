@@ -1,6 +1,7 @@
 #include "SimDevice.h"
 #include "SimLine.h"
 #include "comm/Frames.h"
+#include "comm/RequestEngine.h"
 #include "model/Definice.h"
 #include "platform/Clock.h"
 #include "platform/CommPortDriver.h"
@@ -8,6 +9,7 @@
 #include "platform/ProgramPath.h"
 #include "shell/MainForm.h"
 #include "shell/Program.h"
+#include "shell/ProgramState.h"
 #include "shell/SettingsForm.h"
 #include "support/MessageBoxScript.h"
 #include "support/NoSerialPorts.h"
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -66,30 +69,26 @@ private:
     TWiring wiring_ = NoLoop;
 };
 
-class SettingsFormTest : public ::testing::Test {
+// What both fixtures share: the program's folders, virtual time, and the
+// operator's hand on the dialog, which works on `engine`.
+class SettingsFormFixture : public ::testing::Test {
 protected:
-    SettingsFormTest()
+    SettingsFormFixture()
     {
         UseDefaultSerialPortDevices();
         ResetProgramState();
         SetProgramPath(folder_.path()); // its pictures, not those beside the test program
         SetDataPath(folder_.path());
         VirtualTime::Enable();
-        CreateForms();
-        form = SettingsForm;
-        simLine = new TSimLine(&device);
-        Driver()->SetLine(simLine);
-        form->Fill_COMPort_Combo();
     }
-    ~SettingsFormTest() override
+    ~SettingsFormFixture() override
     {
-        DestroyForms();
         VirtualTime::Disable();
         SetProgramPath(std::nullopt);
         SetDataPath(std::nullopt);
     }
 
-    static TCommPortDriver* Driver() { return MainForm->RequestEngine->CommPortDriver; }
+    TCommPortDriver* Driver() const { return engine->CommPortDriver; }
 
     // The operator picks a port in the list.
     void Choose(int index)
@@ -111,8 +110,43 @@ protected:
 
     QTemporaryDir folder_;
     TSimDevice device{SimProfileFw191(), 0};
-    TSimLine* simLine;
-    TSettingsForm* form;
+    TSimLine* simLine = nullptr;
+    TRequestEngine* engine = nullptr;
+    TSettingsForm* form = nullptr;
+};
+
+// The dialog alone, on a request engine of its own on a simulated line.
+class SettingsFormTest : public SettingsFormFixture {
+protected:
+    SettingsFormTest()
+    {
+        ownEngine_ = std::make_unique<TRequestEngine>(simLine = new TSimLine(&device));
+        ownForm_ = std::make_unique<TSettingsForm>(*ownEngine_);
+        engine = ownEngine_.get();
+        form = ownForm_.get();
+        form->Fill_COMPort_Combo();
+    }
+    ~SettingsFormTest() override
+    {
+        ownForm_.reset();
+        ownEngine_.reset();
+    }
+
+    std::unique_ptr<TRequestEngine> ownEngine_;
+    std::unique_ptr<TSettingsForm> ownForm_;
+};
+
+// The program's dialog on the main window's engine, for the program's start.
+class SettingsFormStartUpTest : public SettingsFormFixture {
+protected:
+    SettingsFormStartUpTest()
+    {
+        CreateForms();
+        engine = MainForm->RequestEngine;
+        form = SettingsForm;
+        form->Fill_COMPort_Combo();
+    }
+    ~SettingsFormStartUpTest() override { DestroyForms(); }
 };
 } // namespace
 
@@ -155,14 +189,14 @@ TEST_F(SettingsFormTest, ConnectsAndDisconnectsTheChosenPort)
     EXPECT_EQ(Status(), "unchanged") << "the applied item again does nothing";
     EXPECT_EQ(simLine->OpenCount(), 1);
 
-    MainForm->RequestEngine->Timer1->SetEnabled(true);
+    engine->Timer1->SetEnabled(true);
     form->DisconnectBtnClick(form->DisconnectBtn);
     EXPECT_FALSE(Driver()->Connected());
     EXPECT_EQ(Status(), "/dev/ttyS2 serial port disconnected.");
     EXPECT_EQ(form->PortConnectCmBx->currentIndex(), 0);
     EXPECT_TRUE(form->AdvComParCBx->isEnabled());
     EXPECT_FALSE(DisconnectShown());
-    EXPECT_FALSE(MainForm->RequestEngine->Timer1->Enabled());
+    EXPECT_FALSE(engine->Timer1->Enabled());
 
     form->SerPortStatusBar->showMessage("unchanged");
     form->DisconnectBtnClick(form->DisconnectBtn);
@@ -257,7 +291,7 @@ TEST_F(SettingsFormTest, ShowsTheLinkSettingsWhenItOpensAndKeepsThem)
     // address): the dialog shows what the link holds.
     Choose(3);
     const TLinkSettings link{3, 9600, TLineParity::Even, 5, 17};
-    MainForm->RequestEngine->Link = link;
+    engine->Link = link;
     form->show();
     EXPECT_EQ(form->PortConnectCmBx->currentIndex(), 3);
     EXPECT_EQ(form->BaudRateRG->ItemIndex(), 4);
@@ -266,14 +300,14 @@ TEST_F(SettingsFormTest, ShowsTheLinkSettingsWhenItOpensAndKeepsThem)
     EXPECT_EQ(Tag(form->SAEdt), 5);
     EXPECT_EQ(form->DAEdt->text(), " 17");
     EXPECT_EQ(Tag(form->DAEdt), 17);
-    const TLinkSettings& shown = MainForm->RequestEngine->Link;
+    const TLinkSettings& shown = engine->Link;
     EXPECT_EQ(std::tuple(shown.Port, shown.BaudRate, shown.Parity, shown.PcAddress, shown.TransmitterAddress),
               std::tuple(link.Port, link.BaudRate, link.Parity, link.PcAddress, link.TransmitterAddress));
     form->hide();
 
     // The port list is the dialog's own: the link's port follows it.
     Choose(0);
-    EXPECT_EQ(MainForm->RequestEngine->Link.Port, 0);
+    EXPECT_EQ(engine->Link.Port, 0);
 }
 
 TEST_F(SettingsFormTest, AddressesAreNormalisedWhenTheirEditIsLeft)
@@ -293,8 +327,8 @@ TEST_F(SettingsFormTest, AddressesAreNormalisedWhenTheirEditIsLeft)
     form->DAEdt->setText("7");
     form->AdrEdtExit(form->DAEdt);
     Choose(1);
-    MainForm->RequestEngine->PrepareRequest(rkShort, dtInt16, 0);
-    MainForm->RequestEngine->SestavPrikaz();
+    engine->PrepareRequest(rkShort, dtInt16, 0);
+    engine->SestavPrikaz();
     ASSERT_EQ(device.Log().size(), 1);
     EXPECT_EQ(device.Log()[0].Source, 5);
     EXPECT_EQ(device.Log()[0].Dest, 7);
@@ -325,7 +359,7 @@ TEST_F(SettingsFormTest, DetectionPrefersAPortWhoseLinesLoopBack)
     }
 }
 
-TEST_F(SettingsFormTest, StartUpDetectsAndConnectsAPort)
+TEST_F(SettingsFormStartUpTest, StartUpDetectsAndConnectsAPort)
 {
     UseBench({{"/dev/ttyS0", TBenchLine::NoLoop}, {"/dev/ttyS1", TBenchLine::LoopBack}});
     // No settings file stores a port.
@@ -375,9 +409,8 @@ TEST_F(SettingsFormTest, APortThatVanishesIsShownDisconnected)
     EXPECT_FALSE(DisconnectShown());
 
     int result = -1;
-    ProcessRecord.Process = prReadConfig;
-    MainForm->StepRoutines[prReadConfig] = [&] { result = LinkState.ResultCode; };
+    engine->OnOutcome = [&] { result = LinkState.ResultCode; };
     RequestBlock.RequestKind = 2;
-    MainForm->RequestEngine->SestavPrikaz();
+    engine->SestavPrikaz();
     EXPECT_EQ(result, 300);
 }

@@ -13,6 +13,7 @@
 #include "platform/ProgramPath.h"
 #include "shell/MainForm.h"
 #include "shell/Program.h"
+#include "shell/ProgramState.h"
 #include "support/NoSerialPorts.h"
 
 #include <QCoreApplication>

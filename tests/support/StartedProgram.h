@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/ProgramPath.h"
 #include "shell/Program.h"
+#include "shell/ProgramState.h"
 #include "support/NoSerialPorts.h"
 
 #include <QTemporaryDir>

@@ -2,9 +2,9 @@
 // files they refuse; the transliteration to plain letters.
 
 #include "platform/Cp1250.h"
-#include "shell/Transl.h"
 #include "texts/LanguageModule.h"
 #include "texts/Retezce.h"
+#include "texts/Transl.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "shell/Transl.h"
+#include "texts/Transl.h"
 
 #include <QHash>
 

@@ -1,0 +1,9 @@
+#include "shell/ProgramState.h"
+#include "model/Definice.h"
+#include "monitoring/MonitorParams.h"
+
+void ResetProgramState()
+{
+    ResetModelState();
+    ResetMonitoringState();
+}
