@@ -77,14 +77,8 @@ void TRequestEngine::SestavPrikaz()
 
     if (!resend) {
         // A request still open without LinkBusy (between a timeout and its
-        // re-send) gives way to the new one; what it sent is owed.
-        Timer1->SetEnabled(false);
-        Timer4->SetEnabled(false);
-        OwedTimer->SetEnabled(false);
-        SettleTimer->SetEnabled(false);
-        settling_.clear();
-        OweOpenSends(false);
-        ++requestGeneration_;
+        // re-send) gives way to the new one.
+        DropOpenRequest();
         phase_ = TPhase::WaitingOwed;
     }
     LinkState.LinkBusy = 1;
@@ -296,7 +290,7 @@ void TRequestEngine::SettleTimerTimer()
     Finish(DecodeAnswer(), true);
 }
 
-void TRequestEngine::CancelRequest()
+void TRequestEngine::DropOpenRequest()
 {
     Timer1->SetEnabled(false);
     Timer4->SetEnabled(false);
@@ -304,8 +298,13 @@ void TRequestEngine::CancelRequest()
     SettleTimer->SetEnabled(false);
     settling_.clear();
     OweOpenSends(false);
-    phase_ = TPhase::Idle;
     ++requestGeneration_;
+}
+
+void TRequestEngine::CancelRequest()
+{
+    DropOpenRequest();
+    phase_ = TPhase::Idle;
     LinkState.FrameByteCount = 0;
     LinkState.AnswerComplete = 0;
     LinkState.LinkBusy = 0;

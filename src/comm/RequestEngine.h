@@ -176,6 +176,9 @@ private:
         Sent,        // sent at least once, its outcome to come
     };
 
+    // Stops the open request's timers; what it sent is owed. Whatever
+    // handles messages for it goes no further.
+    void DropOpenRequest();
     void Transmit();
     // The open request waits for the owed answers: until they have come, or
     // until OwedAnswerMs after the last of them was sent.

@@ -54,6 +54,20 @@ protected:
                 records << line;
         return records;
     }
+    // Starts the program and reads the configuration: the record as the
+    // transmitter has it.
+    TConfigRecord StartAndRead()
+    {
+        Start();
+        EXPECT_EQ(Read(), "");
+        return ConfigRecord;
+    }
+    // Starts monitoring and lets it run for a while.
+    static void Monitor()
+    {
+        MainForm->MonStartBtn->click();
+        VirtualTime::Advance(10000);
+    }
     // The record as it was read at first; the working time counts on.
     static void ExpectReadAgain(TConfigRecord first)
     {
@@ -66,13 +80,9 @@ protected:
 
 TEST_F(LateAnswers, MonitoringRecordsNoErrorStateAndTheNextReadGivesTheTransmittersValues)
 {
-    Start();
-    ASSERT_EQ(Read(), "");
-    const TConfigRecord first = ConfigRecord;
-
+    const TConfigRecord first = StartAndRead();
     MessageBoxScript boxes;
-    MainForm->MonStartBtn->click();
-    VirtualTime::Advance(10000);
+    Monitor();
     // A dozen answers come 1.5 s late, each after its request's timeout:
     // a re-send is answered by the late answer to the send before it, and
     // the next request (after a PV read, the status read) goes out only
@@ -101,12 +111,9 @@ TEST_F(LateAnswers, MonitoringRecordsNoErrorStateAndTheNextReadGivesTheTransmitt
 
 TEST_F(LateAnswers, AReadWhoseFirstAnswerComesLateGivesTheTransmittersValues)
 {
-    Start();
-    ASSERT_EQ(Read(), "");
-    const TConfigRecord first = ConfigRecord;
-
-    // The serial number (32 bits) is answered after its re-send has had its
-    // answer, while the range code (16 bits) waits for its own.
+    const TConfigRecord first = StartAndRead();
+    // The serial number is answered just past its timeout, after its re-send
+    // has gone; the range code goes out after the re-send's answer.
     device->AddFault(TSimFault::Late(1250).OnParam(101));
     device->ClearLog();
     EXPECT_EQ(Read(), "");
@@ -124,9 +131,7 @@ TEST_F(LateAnswers, AReadWithOneAnswerLateAnywhereGivesTheTransmittersValues)
     // text (120), output offset (163). Each answer comes once just past the
     // answer timeout, once held back well beyond it; the re-send that follows
     // is answered too, after it.
-    Start();
-    ASSERT_EQ(Read(), "");
-    const TConfigRecord first = ConfigRecord;
+    const TConfigRecord first = StartAndRead();
     for (const int param : {1, 3, 50, 71, 110, 120, 163}) {
         for (const int late : {1250, 1300, 1500, 2000}) {
             device->ClearFaults();
@@ -147,13 +152,9 @@ TEST_F(LateAnswers, AReadAfterMonitoringWasStoppedOnASilentLineGivesTheTransmitt
     // on just after the Read has begun, answering every frame it got.
     for (const bool stops : {false, true}) {
         SCOPED_TRACE(stops ? "stopped" : "held");
-        Start();
-        ASSERT_EQ(Read(), "");
-        const TConfigRecord first = ConfigRecord;
-
+        const TConfigRecord first = StartAndRead();
         MessageBoxScript boxes;
-        MainForm->MonStartBtn->click();
-        VirtualTime::Advance(10000);
+        Monitor();
         if (stops)
             device->SetStopped(true);
         else
