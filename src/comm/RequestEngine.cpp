@@ -232,9 +232,9 @@ void TRequestEngine::Timer1Timer()
     LinkState.AttemptsLeft -= 1;
     const int generation = requestGeneration_;
     ProcessMessages();
-    // Cancelled, answered, or another request was started while messages
-    // were handled: this timeout ends here.
-    if (generation != requestGeneration_ || phase_ != TPhase::Sent || LinkState.LinkBusy)
+    // Cancelled, answered (or an answer settles), or another request was
+    // started while messages were handled: this timeout ends here.
+    if (generation != requestGeneration_ || phase_ != TPhase::Sent || !settling_.isEmpty() || LinkState.LinkBusy)
         return;
     if (LinkState.AttemptsLeft > 0) {
         Timer4->SetEnabled(true);
