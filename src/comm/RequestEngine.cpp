@@ -112,7 +112,9 @@ void TRequestEngine::OdesliBuff()
 
 void TRequestEngine::WaitForOwed()
 {
-    const qint64 until = owed_.back().At + OwedAnswerMs;
+    qint64 until = 0;
+    for (const TSend& send : owed_)
+        until = std::max(until, send.Until);
     const qint64 now = TickCount();
     if (until <= now) {
         OwedTimerTimer();
@@ -142,7 +144,7 @@ void TRequestEngine::Transmit()
     LinkState.AnswerComplete = 0;
     LinkState.FrameByteCount = 0;
     CommPortDriver->SendData(frame_); // a frame not written simply times out
-    sends_.push_back({TickCount(), RequestBlock.RequestKind, RequestBlock.DataType});
+    sends_.push_back({TickCount(), TickCount() + OwedAnswerMs});
     phase_ = TPhase::Sent;
     Timer1->SetEnabled(false);
     Timer1->SetEnabled(true);
@@ -177,13 +179,15 @@ void TRequestEngine::ZpracujPrikaz()
     if (!owed_.empty()) {
         // Answers come in the order of their frames: this one is owed to a
         // request that has ended (no request goes out while one is owed),
-        // and pays off the oldest, even garbled on the line.
+        // and pays off the oldest. A garbled frame may be noise.
+        if (CheckAnswerFrame() != rcAccepted)
+            return;
         owed_.pop_front();
         // The transmitter answers the frames behind it only after this one:
         // they are awaited as if sent now.
         const qint64 now = TickCount();
         for (TSend& later : owed_)
-            later.At = std::max(later.At, now);
+            later.Until = std::max(later.Until, now + OwedAnswerMs);
         if (phase_ == TPhase::WaitingOwed) {
             OwedTimer->SetEnabled(false);
             if (owed_.empty())
@@ -195,10 +199,11 @@ void TRequestEngine::ZpracujPrikaz()
     }
     if (phase_ != TPhase::Sent)
         return; // nothing was asked
-    if (givenUp_ > 0) {
+    const bool whole = CheckAnswerFrame() == rcAccepted;
+    if (givenUp_ > 0 && (whole || !settling_.isEmpty())) {
         // This one or a later one: the request takes the last whole answer
         // before the line is quiet.
-        if (CheckAnswerFrame() != rcAccepted)
+        if (!whole)
             return;
         settling_ = QByteArray(reinterpret_cast<const char*>(LinkState.FrameBuffer), LinkState.FrameByteCount);
         Timer1->SetEnabled(false);
@@ -216,8 +221,7 @@ void TRequestEngine::ZpracujPrikaz()
             sends_.erase(sends_.begin());
         return;
     }
-    // Any answer, even garbled on the line, is the answer to a send.
-    Finish(result, true);
+    Finish(result, whole);
 }
 
 void TRequestEngine::Timer1Timer()
@@ -332,12 +336,12 @@ void TRequestEngine::Finish(int32_t result, bool answered)
 void TRequestEngine::OweOpenSends(bool answered)
 {
     // Answers come in order: the one taken answered the oldest send, and
-    // the later ones are awaited from now on.
+    // the answers to the later ones follow it.
     const qint64 now = TickCount();
     for (size_t i = answered ? 1 : 0; i < sends_.size(); ++i) {
         TSend send = sends_[i];
         if (answered)
-            send.At = std::max(send.At, now);
+            send.Until = std::max(send.At, now) + Timer1->Interval();
         owed_.push_back(send);
     }
     sends_.clear();

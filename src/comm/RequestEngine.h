@@ -32,21 +32,24 @@
 //   1. One outcome per request. A transmitter answers every frame it
 //      receives, in the order it received them, and an answer carries no
 //      parameter number; so the engine keeps account of the answers it is
-//      still owed. Every complete frame received is the answer to the
-//      oldest frame sent that has none yet, also a garbled one.
+//      still owed. Every whole frame received is the answer to the oldest
+//      frame sent that has none yet.
 //      - A request sent n times that has its outcome still owes n - 1
 //        answers; one that timed out or was cancelled owes all n.
 //      - A request does not go out while answers are owed to earlier ones:
 //        it waits until they have come (each is dropped) or, when one never
-//        comes (a frame lost on the line), until OwedAnswerMs after the last
-//        owed frame was sent or after the answer before it came, whichever
-//        is later (a frame is answered only after the ones before it).
+//        comes (a frame lost on the line), until OwedAnswerMs after the owed
+//        frame was sent or after the owed answer before it came (a frame is
+//        answered only after the ones before it); a re-send whose request has
+//        had its answer is awaited one answer timeout after that answer.
 //      - Once out, the request takes the first answer that fits it, whichever
-//        of its sends it answers, or a garbled one (a frame or check-byte
-//        error). One that does not fit (a write's acknowledgement for a
-//        read, a value for a write, a read's value of another size) is not
-//        taken: the request waits on for its own (its timeout sends it
-//        again).
+//        of its sends it answers. One that does not fit (a write's
+//        acknowledgement for a read, a value for a write, a read's value of
+//        another size) is not taken: the request waits on for its own (its
+//        timeout sends it again).
+//      - A garbled frame (a frame or check-byte error) is the open request's
+//        outcome, but pays for nothing: it may be noise, and the answer it
+//        stands for is awaited like one never answered.
 //      - Answers given up on may still come, all at once, when a stopped
 //        transmitter goes on; the request's own answer then comes last.
 //        Until a request has taken an answer after them, every request takes
@@ -166,9 +169,8 @@ public:
 private:
     // A frame sent whose answer has not come.
     struct TSend {
-        qint64 At;        // TickCount when it was sent
-        uint8_t Kind;     // its request kind and data type, for what fits
-        uint8_t DataType;
+        qint64 At;    // TickCount when it was sent
+        qint64 Until; // its answer is awaited until then
     };
     enum class TPhase {
         Idle,        // no request open

@@ -58,6 +58,14 @@ protected:
         engine->SestavPrikaz();
     }
 
+    // The port opened again: nothing sent before is awaited.
+    void FreshLine()
+    {
+        engine->CancelRequest();
+        engine->ApplyCommSettings();
+        ASSERT_TRUE(engine->CommPortDriver->Connect());
+    }
+
     // Lets time pass, handling first what is already pending.
     static void Run(qint64 ms)
     {
@@ -168,6 +176,7 @@ TEST_F(EngineTest, BadGarbledAndUnfittingAnswersGiveTheirOutcome)
         {"partial answer, then silence", TSimFault::SplitAnswer({5}, 1100), 8, 2},
     };
     for (const Case& c : cases) {
+        FreshLine();
         outcomes.clear();
         sends.clear();
         device.ClearFaults();
@@ -248,24 +257,26 @@ TEST_F(EngineTest, AnswersOwedToEarlierSendsAreNeverTakenForTheNextRequest)
         qint64 readSentBy; // the serial number's read goes out no later
     };
     const Case cases[] = {
-        {"a float read just past its timeout", rkRead, dtFloat, 0, TSimFault::Late(1250), {8, 8}, 1270},
-        {"a float read held 2 s", rkRead, dtFloat, 0, TSimFault::Late(2000), {8, 8}, 2020},
-        {"a float read held 2 s, its re-send too", rkRead, dtFloat, 0, TSimFault::Late(2000).Times(2), {8, 8}, 4040},
-        {"a write acknowledged late", rkWrite, dtFloat, 5, TSimFault::Late(1300), {0, 8}, 1320},
+        {"a float read just past its timeout", rkRead, dtFloat, 0, TSimFault::Late(1250), {8, 8}, 1290},
+        {"a float read held 2 s", rkRead, dtFloat, 0, TSimFault::Late(2000), {8, 8}, 2040},
+        // The re-send's answer is given up on one answer timeout after the
+        // first; when it comes, the read takes the answer that comes last.
+        {"a float read held 2 s, its re-send too", rkRead, dtFloat, 0, TSimFault::Late(2000).Times(2), {8, 8},
+         2020 + 1200},
+        {"a float read whose first frame is lost", rkRead, dtFloat, 0, TSimFault::Silent(1), {8, 8}, 1230 + 1200},
+        {"a write acknowledged late", rkWrite, dtFloat, 5, TSimFault::Late(1300), {0, 8}, 1340},
         {"a float read never answered", rkRead, dtFloat, 0, TSimFault::Silent(3), {200, 8}, 2420 + 2400},
     };
     for (const Case& c : cases) {
         ResetProgramState();
-        engine->CancelRequest();
-        VirtualTime::Advance(10000); // nothing owed from the case before
+        FreshLine();
         device.ClearFaults();
         device.SetTurnaround(20);
         outcomes.clear();
+        sends.clear();
         const qint64 start = VirtualTime::Now();
-        qint64 readSent = -1;
         next = [&] {
             next = [] {};
-            readSent = VirtualTime::Now();
             ReadFloat(101, rkRead, dtInt32);
         };
         device.AddFault(c.fault);
@@ -282,9 +293,40 @@ TEST_F(EngineTest, AnswersOwedToEarlierSendsAreNeverTakenForTheNextRequest)
         ASSERT_GE(logged, 2) << c.what;
         EXPECT_EQ(device.Log().back().Param, 101) << c.what << ": sent once, answered once";
         EXPECT_EQ(device.Log()[logged - 2].Param, c.param) << c.what;
-        EXPECT_LE(readSent - start, c.readSentBy) << c.what;
+        EXPECT_LE(sends.back() - start, c.readSentBy) << c.what;
         EXPECT_EQ(engine->OwedAnswers(), 0) << c.what;
     }
+}
+
+TEST_F(EngineTest, AnswersOfARequestThatGaveWayOrWasAnsweredGarbledAreAwaited)
+{
+    // A request accepted between a timeout and its re-send: the late answer
+    // to the send before is not its own.
+    device.AddFault(TSimFault::Late(1250));
+    ReadFloat();
+    Run(1205);
+    ASSERT_TRUE(engine->ResendPending());
+    ReadFloat(101, rkRead, dtInt32);
+    Run(5000);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
+
+    // A garbled frame (noise, or a damaged answer) while a cancelled read's
+    // late answer is awaited: the read after it waits on.
+    FreshLine();
+    outcomes.clear();
+    device.AddFault(TSimFault::Late(800));
+    ReadFloat();
+    Run(100);
+    engine->CancelRequest();
+    ReadFloat(101, rkRead, dtInt32);
+    Run(200);
+    emit device.BytesToPc(QByteArray::fromHex("101F0000EE16")); // a wrong check byte
+    emit line->DataArrived();
+    Run(5000);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].result, 8);
+    EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
 }
 
 TEST_F(EngineTest, AfterAStoppedTransmitterGoesOnTheRequestTakesTheLastOfItsAnswers)
