@@ -18,9 +18,12 @@
 //   101 check byte error, 150 bad answer, or the word that the frame is not
 //   the read's answer; never one of the engine's own (timeout, not
 //   connected, request open, bad kind);
-// - how the bytes are cut does not change whether a frame is complete, its
-//   result code, the error flag, or the value stored for a read: the same
-//   bytes in one piece give the same outcome.
+// - a frame taken is whole (its start, length and end bytes agree) and lies
+//   in the received bytes;
+// - a frame at the very front of the bytes, with no other start byte in it,
+//   is taken however the bytes are cut: the same result code, error flag and
+//   value stored for a read as in one piece. (Elsewhere the cuts may matter:
+//   a frame is taken at its arrival, rubbish before it skipped.)
 
 #include "comm/Frames.h"
 #include "model/Definice.h"
@@ -39,6 +42,7 @@ constexpr uint8_t kKinds[] = {rkShort, rkRead, rkWrite, rkBlockRead, rkBlockWrit
 
 struct TOutcome {
     bool complete = false;
+    QByteArray frame;
     int32_t code = -1;
     TLinkState link;
     TRequestBlock request;
@@ -70,12 +74,22 @@ TOutcome Receive(const TLinkState& sentLink, const TRequestBlock& sentRequest, c
     RequestBlock = sentRequest;
     TOutcome outcome;
     QByteArray received;
+    TAnswerTake taken = TAnswerTake::Nothing;
     for (const QByteArray& piece : pieces) {
         received.append(piece);
-        if (!outcome.complete && TakeAnswerFrame(received))
+        if (!outcome.complete && (taken = TakeAnswerFrame(received)) != TAnswerTake::Nothing)
             outcome.complete = true;
     }
-    if (outcome.complete) {
+    if (outcome.complete && taken == TAnswerTake::Broken) {
+        outcome.code = rcFrameError;
+    } else if (outcome.complete) {
+        const QByteArray frame(reinterpret_cast<const char*>(LinkState.FrameBuffer), LinkState.FrameByteCount);
+        const int32_t whole = CheckAnswerFrame();
+        if (whole != rcAccepted && whole != rcCheckByteError)
+            Fail("a frame taken is not whole", whole, LinkState.FrameByteCount);
+        if (!pieces.join().contains(frame))
+            Fail("a frame taken is not in the bytes", LinkState.FrameByteCount, 0);
+        outcome.frame = frame;
         const uint8_t start = LinkState.FrameBuffer[0];
         outcome.code = DecodeAnswer();
         const bool known = start == ShortFrameStart  ? ShortAnswerCode(outcome.code)
@@ -89,8 +103,16 @@ TOutcome Receive(const TLinkState& sentLink, const TRequestBlock& sentRequest, c
     return outcome;
 }
 
-void Compare(const TOutcome& cut, const TOutcome& whole)
+bool IsStart(char byte)
 {
+    return uint8_t(byte) == ShortFrameStart || uint8_t(byte) == LongFrameStart;
+}
+
+void Compare(const TOutcome& cut, const TOutcome& whole, const QByteArray& bytes)
+{
+    const QByteArray& frame = whole.frame;
+    if (frame.isEmpty() || !bytes.startsWith(frame) || std::any_of(frame.begin() + 1, frame.end(), IsStart))
+        return;
     if (cut.complete != whole.complete)
         Fail("cutting changes whether the frame is complete", cut.complete, whole.complete);
     if (!cut.complete)
@@ -155,6 +177,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const TOutcome cut = Receive(sentLink, sentRequest, pieces);
     const TOutcome whole = Receive(sentLink, sentRequest, {QByteArray(bytes, qsizetype(length))});
-    Compare(cut, whole);
+    Compare(cut, whole, QByteArray(bytes, qsizetype(length)));
     return 0;
 }

@@ -341,34 +341,126 @@ void CompleteLongFrame()
     LinkState.FrameByteCount = length + 6;
 }
 
-bool TakeAnswerFrame(QByteArray& received)
+namespace {
+enum class TCandidate { Whole, Rubbish, Arriving };
+
+uint8_t Checksum(const uint8_t* bytes, int from, int to)
+{
+    unsigned sum = 0;
+    for (int i = from; i <= to; ++i)
+        sum += bytes[i];
+    return uint8_t((sum % 256 + (sum / 256) % 256) % 256);
+}
+
+// What the bytes from the start byte at `at` on are: a whole frame of
+// `size` bytes (start, length and end bytes in place), rubbish, or a frame
+// still arriving.
+TCandidate Candidate(const QByteArray& bytes, qsizetype at, int& size)
+{
+    const auto* b = reinterpret_cast<const uint8_t*>(bytes.constData()) + at;
+    const qsizetype have = bytes.size() - at;
+    if (b[0] == ShortFrameStart) {
+        size = 6;
+        if (have < size)
+            return TCandidate::Arriving;
+        return b[5] == FrameEnd ? TCandidate::Whole : TCandidate::Rubbish;
+    }
+    if (have < 2)
+        return TCandidate::Arriving;
+    size = b[1] + 6;
+    if ((have >= 3 && b[2] != b[1]) || (have >= 4 && b[3] != LongFrameStart))
+        return TCandidate::Rubbish;
+    if (have < size || size > BufferSize)
+        return TCandidate::Arriving;
+    return b[size - 1] == FrameEnd ? TCandidate::Whole : TCandidate::Rubbish;
+}
+
+bool WholeWithItsCheckByte(const QByteArray& bytes, qsizetype at, int& size)
+{
+    if (Candidate(bytes, at, size) != TCandidate::Whole)
+        return false;
+    const auto* b = reinterpret_cast<const uint8_t*>(bytes.constData()) + at;
+    return b[0] == ShortFrameStart ? b[4] == Checksum(b, 1, 3) : b[size - 2] == Checksum(b, 4, size - 3);
+}
+
+bool IsStartByte(char byte)
+{
+    return uint8_t(byte) == ShortFrameStart || uint8_t(byte) == LongFrameStart;
+}
+} // namespace
+
+TAnswerTake TakeAnswerFrame(QByteArray& received)
 {
     TLinkState& s = LinkState;
-    qsizetype skip = 0;
-    while (skip < received.size() && uint8_t(received[skip]) != ShortFrameStart &&
-           uint8_t(received[skip]) != LongFrameStart)
-        ++skip;
-    received.remove(0, skip);
-    if (received.isEmpty())
-        return false;
-    int size = 6;
-    if (uint8_t(received[0]) == LongFrameStart) {
-        if (received.size() < 2)
-            return false;
-        size = uint8_t(received[1]) + 6;
+    bool rubbish = false;
+    for (;;) {
+        qsizetype skip = 0;
+        while (skip < received.size() && !IsStartByte(received[skip]))
+            ++skip;
+        received.remove(0, skip);
+        if (received.isEmpty())
+            return rubbish ? TAnswerTake::Broken : TAnswerTake::Nothing;
+        int size = 0;
+        qsizetype at = 0;
+        switch (Candidate(received, 0, size)) {
+        case TCandidate::Rubbish:
+            received.remove(0, 1);
+            rubbish = true;
+            continue;
+        case TCandidate::Arriving:
+            for (at = 1; at < received.size(); ++at)
+                if (IsStartByte(received[at]) && WholeWithItsCheckByte(received, at, size))
+                    break;
+            if (at == received.size()) {
+                // Held, at most a buffer's worth, until the discard of a
+                // partial answer drops it.
+                if (received.size() > BufferSize)
+                    received.truncate(BufferSize);
+                return TAnswerTake::Nothing;
+            }
+            break;
+        case TCandidate::Whole:
+            break;
+        }
+        std::memcpy(s.FrameBuffer, received.constData() + at, size_t(size));
+        s.FrameByteCount = size;
+        received.remove(0, at + size);
+        return TAnswerTake::Frame;
     }
-    if (size > BufferSize) {
-        // Never whole: held, at most a buffer's worth, until the discard of a
-        // partial answer drops it.
-        received.truncate(BufferSize);
-        return false;
+}
+
+namespace {
+// What a request takes for its answer besides a rejection: a short
+// acceptance, and a long frame whose data (offset 7 up to the check byte)
+// holds `data` bytes (0 any number, -1 no long frame).
+struct TAnswerShape {
+    bool acceptance;
+    int data;
+};
+
+TAnswerShape ShapeOf(uint8_t kind, uint8_t dataType)
+{
+    switch (kind) {
+    case rkRead:
+        return {false, ValueSize(dataType) + 1};
+    case rkBlockRead:
+        return {false, 0};
+    case rkWrite:
+    case rkBlockWrite:
+        return {true, -1};
+    default:
+        return {true, 0};
     }
-    if (received.size() < size)
-        return false;
-    std::memcpy(s.FrameBuffer, received.constData(), size_t(size));
-    s.FrameByteCount = size;
-    received.remove(0, size);
-    return true;
+}
+} // namespace
+
+bool AnswersMayMatch(uint8_t kind, uint8_t dataType, uint8_t otherKind, uint8_t otherDataType)
+{
+    const TAnswerShape a = ShapeOf(kind, dataType);
+    const TAnswerShape b = ShapeOf(otherKind, otherDataType);
+    if (a.acceptance && b.acceptance)
+        return true;
+    return a.data >= 0 && b.data >= 0 && (a.data == 0 || b.data == 0 || a.data == b.data);
 }
 
 int32_t CheckAnswerFrame()

@@ -93,12 +93,29 @@ TFrameShape BuildRequestContent();
 void CompleteShortFrame();
 void CompleteLongFrame();
 
-// Moves the first whole frame of the received bytes into FrameBuffer
-// (FrameByteCount its size) and removes it, and the bytes before its start
-// byte, from `received`; returns false while no frame is whole yet, leaving
-// the start of one in `received`. A long frame that announces more than
-// FrameBuffer holds never becomes whole.
-bool TakeAnswerFrame(QByteArray& received);
+// What TakeAnswerFrame found at the front of the received bytes.
+enum class TAnswerTake {
+    Nothing, // no frame is whole yet
+    Frame,   // a frame whose start, length and end bytes are in place (its
+             // check byte may still be wrong) is in FrameBuffer
+    Broken,  // the bytes formed a frame's start and size but not its end or
+             // its lengths, and nothing behind them can become a frame
+};
+
+// Takes the first whole frame out of the received bytes into FrameBuffer
+// (FrameByteCount its size), and removes it and the bytes before it from
+// `received`. Bytes before a start byte are no frame; a start whose length
+// or end bytes do not agree is rubbish, and the frame is sought at the next
+// start byte. While the frame at the front is still arriving, a whole frame
+// behind it with a right check byte is taken at once (rubbish left by an
+// answer whose tail was lost); otherwise its start stays in `received`. A
+// long frame that announces more than FrameBuffer holds never becomes whole.
+TAnswerTake TakeAnswerFrame(QByteArray& received);
+
+// Whether some answer other than a rejection could answer a request of
+// either kind and data type: two reads of one value size, two writes, a
+// block read and any read.
+bool AnswersMayMatch(uint8_t kind, uint8_t dataType, uint8_t otherKind, uint8_t otherDataType);
 
 // Whether the answer in FrameBuffer is a whole frame: rcAccepted (0) when
 // it is, else rcFrameError (end byte, second start byte or lengths),

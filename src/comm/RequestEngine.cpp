@@ -8,21 +8,28 @@
 #include <cstring>
 #include <utility>
 
+namespace {
+// The reads a probe may be: parameters every transmitter answers (the
+// identification reads them), with values of three sizes.
+struct TProbe {
+    uint8_t DataType;
+    int Param;
+    int TextIndex;
+};
+constexpr TProbe Probes[] = {{dtInt16, 110, 0}, {dtInt32, 101, 0}, {dtText, 120, 2}};
+} // namespace
+
 TRequestEngine::TRequestEngine(TSerialLine* line, QObject* parent)
     : QObject(parent),
       CommPortDriver(new TCommPortDriver(line, this)),
-      Timer1(new TTimer(this, 1200, false)),
+      Timer1(new TTimer(this, AnswerTimeoutMs, false)),
       Timer2(new TTimer(this, 1000, true)),
-      Timer4(new TTimer(this, 10, false)),
-      OwedTimer(new TTimer(this, OwedAnswerMs, false)),
-      SettleTimer(new TTimer(this, SettleMs, false))
+      Timer4(new TTimer(this, 10, false))
 {
     CommPortDriver->OnReceiveData = [this](const QByteArray& data) { CommPortDriverReceiveData(CommPortDriver, data); };
     Timer1->OnTimer = [this] { Timer1Timer(); };
     Timer2->OnTimer = [this] { Timer2Timer(); };
     Timer4->OnTimer = [this] { Timer4Timer(); };
-    OwedTimer->OnTimer = [this] { OwedTimerTimer(); };
-    SettleTimer->OnTimer = [this] { SettleTimerTimer(); };
 }
 
 void TRequestEngine::PrepareRequest(uint8_t kind, uint8_t dataType, int paramNumber)
@@ -44,12 +51,24 @@ void TRequestEngine::ApplyCommSettings()
     CommPortDriver->SetPort(Link.Port);
     CommPortDriver->SetBaudRate(Link.BaudRate);
     CommPortDriver->SetParity(Link.Parity);
-    // What was sent before cannot be answered on the line that comes next.
-    owed_.clear();
-    givenUp_ = 0;
+    // The start of an answer read before cannot be completed on the line
+    // that comes next; the frames sent stay awaited.
     received_.clear();
-    SettleTimer->SetEnabled(false);
-    settling_.clear();
+}
+
+bool TRequestEngine::Connect()
+{
+    ApplyCommSettings();
+    if (!CommPortDriver->Connect())
+        return false;
+    CancelRequest();
+    return true;
+}
+
+void TRequestEngine::Disconnect()
+{
+    CancelRequest();
+    CommPortDriver->Disconnect();
 }
 
 void TRequestEngine::SestavPrikaz()
@@ -67,7 +86,7 @@ void TRequestEngine::SestavPrikaz()
         // A refused re-send ends its request; a refused new request changes
         // nothing.
         if (resend)
-            Finish(refusal, false);
+            Finish(refusal);
         else {
             LinkState.ResultCode = refusal;
             Report();
@@ -79,7 +98,7 @@ void TRequestEngine::SestavPrikaz()
         // A request still open without LinkBusy (between a timeout and its
         // re-send) gives way to the new one.
         DropOpenRequest();
-        phase_ = TPhase::WaitingOwed;
+        starting_ = true;
     }
     LinkState.LinkBusy = 1;
     RequestBlock.SourceAddress = Link.PcAddress;
@@ -104,48 +123,95 @@ void TRequestEngine::OdesliLF()
 void TRequestEngine::OdesliBuff()
 {
     frame_ = QByteArray(reinterpret_cast<const char*>(LinkState.FrameBuffer), LinkState.FrameByteCount);
-    if (phase_ == TPhase::WaitingOwed && !owed_.empty())
-        WaitForOwed();
-    else
-        Transmit();
-}
-
-void TRequestEngine::WaitForOwed()
-{
-    qint64 until = 0;
-    for (const TSend& send : owed_)
-        until = std::max(until, send.Until);
-    const qint64 now = TickCount();
-    if (until <= now) {
-        OwedTimerTimer();
+    // Building a read of an unknown type has made it a read of type 0.
+    kind_ = RequestBlock.RequestKind;
+    dataType_ = RequestBlock.DataType;
+    if (std::exchange(starting_, false) && AwaitedAnswerFitsOpen()) {
+        phase_ = TPhase::Probing;
+        probeAttemptsLeft_ = 3;
+        SendProbe();
         return;
     }
-    OwedTimer->SetInterval(int(until - now));
-    OwedTimer->SetEnabled(true);
+    phase_ = TPhase::Sent;
+    Transmit(frame_, kind_, dataType_, true);
 }
 
-void TRequestEngine::Transmit()
+bool TRequestEngine::AwaitedAnswerFitsOpen() const
 {
-    const bool first = sends_.empty();
-    // A re-send keeps what has arrived: it may be the answer to an earlier
-    // send of this request.
-    CommPortDriver->FlushBuffers(first, true);
+    return std::any_of(unanswered_.begin(), unanswered_.end(), [this](const TUnanswered& u) {
+        return !u.Own && AnswersMayMatch(u.Kind, u.DataType, kind_, dataType_);
+    });
+}
+
+void TRequestEngine::SendProbe()
+{
+    const auto fitsOpen = [this](const TProbe& p) { return AnswersMayMatch(rkRead, p.DataType, kind_, dataType_); };
+    const auto fitsAwaited = [this](const TProbe& p) {
+        return std::any_of(unanswered_.begin(), unanswered_.end(), [&p](const TUnanswered& u) {
+            return AnswersMayMatch(rkRead, p.DataType, u.Kind, u.DataType);
+        });
+    };
+    const TProbe* probe = nullptr;
+    // The probe sent last again, while it may serve: the unanswered frames
+    // of a transmitter that stays silent take one entry.
+    for (const TProbe& p : Probes)
+        if (!probe && !unanswered_.empty() && unanswered_.back().Kind == rkRead &&
+            unanswered_.back().DataType == p.DataType && !fitsOpen(p))
+            probe = &p;
+    for (const TProbe& p : Probes)
+        if (!probe && !fitsOpen(p) && !fitsAwaited(p))
+            probe = &p;
+    for (const TProbe& p : Probes)
+        if (!probe && !fitsOpen(p))
+            probe = &p;
+    if (!probe) {
+        // A block read or a short request, which every answer with a value
+        // may fit: the program sends neither; it goes out at once.
+        phase_ = TPhase::Sent;
+        Transmit(frame_, kind_, dataType_, true);
+        return;
+    }
+    const TRequestBlock request = RequestBlock;
+    RequestBlock.RequestKind = rkRead;
+    RequestBlock.DataType = probe->DataType;
+    RequestBlock.ParamNumber = probe->Param;
+    std::memset(RequestBlock.BlockHeader, 0, sizeof RequestBlock.BlockHeader);
+    if (probe->DataType == dtText) {
+        RequestBlock.BlockHeader[0] = probe->TextIndex;
+        RequestBlock.BlockHeader[2] = 1;
+        RequestBlock.BlockHeader[3] = 4;
+    }
+    BuildRequestContent();
+    CompleteLongFrame();
+    const QByteArray frame(reinterpret_cast<const char*>(LinkState.FrameBuffer), LinkState.FrameByteCount);
+    RequestBlock = request;
+    Transmit(frame, rkRead, probe->DataType, false);
+}
+
+void TRequestEngine::Transmit(const QByteArray& frame, uint8_t kind, uint8_t dataType, bool own)
+{
+    // With nothing awaited whatever has arrived is a stray; else it may be
+    // the answer to an earlier frame, also a part of it.
+    CommPortDriver->FlushBuffers(unanswered_.empty(), true);
     const int generation = requestGeneration_;
+    const int send = ++sendGeneration_;
     ProcessMessages();
-    if (generation != requestGeneration_ || phase_ == TPhase::Idle)
-        return; // cancelled, replaced or answered while messages were handled
-    if (first) {
-        // Nothing is owed now: whatever arrived before the first send is a
-        // stray, also what came while messages were handled (a receive
-        // handler that sends the next request holds it back meanwhile).
+    if (generation != requestGeneration_ || send != sendGeneration_ || phase_ == TPhase::Idle)
+        return; // cancelled, replaced, answered or sent while messages were handled
+    if (unanswered_.empty()) {
+        // Also what came while messages were handled (a receive handler that
+        // sends the next request holds it back meanwhile).
         CommPortDriver->FlushBuffers(true, false);
         received_.clear();
     }
     LinkState.AnswerComplete = 0;
     LinkState.FrameByteCount = 0;
-    CommPortDriver->SendData(frame_); // a frame not written simply times out
-    sends_.push_back({TickCount(), TickCount() + OwedAnswerMs});
-    phase_ = TPhase::Sent;
+    CommPortDriver->SendData(frame); // a frame not written simply times out
+    TUnanswered* last = unanswered_.empty() ? nullptr : &unanswered_.back();
+    if (last && last->Kind == kind && last->DataType == dataType && last->Own == own)
+        ++last->Count;
+    else
+        unanswered_.push_back({kind, dataType, own, 1});
     Timer1->SetEnabled(false);
     Timer1->SetEnabled(true);
 }
@@ -158,15 +224,14 @@ void TRequestEngine::CommPortDriverReceiveData(QObject*, const QByteArray& data)
     Timer2->SetEnabled(false);
     Timer2->SetEnabled(true);
     received_.append(data);
-    if (SettleTimer->Enabled()) {
-        SettleTimer->SetEnabled(false);
-        SettleTimer->SetEnabled(true);
-    }
     if (!takingFrames_) {
         takingFrames_ = true;
-        while (TakeAnswerFrame(received_)) {
+        for (TAnswerTake taken; (taken = TakeAnswerFrame(received_)) != TAnswerTake::Nothing;) {
             LinkState.AnswerComplete = 1;
-            ZpracujPrikaz();
+            if (taken == TAnswerTake::Frame)
+                ZpracujPrikaz();
+            else
+                BrokenFrame();
             LinkState.AnswerComplete = 0;
         }
         takingFrames_ = false;
@@ -176,57 +241,75 @@ void TRequestEngine::CommPortDriverReceiveData(QObject*, const QByteArray& data)
 
 void TRequestEngine::ZpracujPrikaz()
 {
-    if (!owed_.empty()) {
-        // Answers come in the order of their frames: this one is owed to a
-        // request that has ended (no request goes out while one is owed),
-        // and pays off the oldest. A garbled frame may be noise.
-        if (CheckAnswerFrame() != rcAccepted)
-            return;
-        owed_.pop_front();
-        // The transmitter answers the frames behind it only after this one:
-        // they are awaited as if sent now.
-        const qint64 now = TickCount();
-        for (TSend& later : owed_)
-            later.Until = std::max(later.Until, now + OwedAnswerMs);
-        if (phase_ == TPhase::WaitingOwed) {
-            OwedTimer->SetEnabled(false);
-            if (owed_.empty())
-                Transmit();
-            else
-                WaitForOwed();
+    if (unanswered_.empty()) {
+        // Every frame sent has had its answer: one of the open request's
+        // sends was answered with a frame that did not fit it, and this one,
+        // which fits, is its answer after all.
+        if (phase_ == TPhase::Sent && CheckAnswerFrame() == rcAccepted && AnswerFits(kind_, dataType_))
+            Finish(DecodeAnswer());
+        return;
+    }
+    if (CheckAnswerFrame() == rcCheckByteError) {
+        // Its contents cannot be trusted, and it may be noise: it answers
+        // the open request's send when nothing is awaited before it.
+        if (phase_ == TPhase::Sent && unanswered_.front().Own) {
+            if (--unanswered_.front().Count == 0)
+                unanswered_.pop_front();
+            Finish(rcCheckByteError);
         }
         return;
     }
-    if (phase_ != TPhase::Sent)
-        return; // nothing was asked
-    const bool whole = CheckAnswerFrame() == rcAccepted;
-    if (givenUp_ > 0 && (whole || !settling_.isEmpty())) {
-        // This one or a later one: the request takes the last whole answer
-        // before the line is quiet.
-        if (!whole)
-            return;
-        settling_ = QByteArray(reinterpret_cast<const char*>(LinkState.FrameBuffer), LinkState.FrameByteCount);
+    auto owner = std::find_if(unanswered_.begin(), unanswered_.end(),
+                              [](const TUnanswered& u) { return AnswerFits(u.Kind, u.DataType); });
+    const bool fits = owner != unanswered_.end();
+    if (!fits)
+        owner = unanswered_.begin();
+    const bool own = owner->Own;
+    // Answers come in order: the frames before its own will get none.
+    owner = unanswered_.erase(unanswered_.begin(), owner);
+    if (--owner->Count == 0)
+        unanswered_.erase(owner);
+    if (!own && Timer1->Enabled()) {
+        // The transmitter works through frames sent before the open one:
+        // the open one's answer is awaited from now on.
         Timer1->SetEnabled(false);
-        Timer4->SetEnabled(false);
-        SettleTimer->SetEnabled(false);
-        SettleTimer->SetEnabled(true);
+        Timer1->SetEnabled(true);
+    }
+
+    if (phase_ == TPhase::Probing) {
+        if (!AwaitedAnswerFitsOpen()) {
+            Timer1->SetEnabled(false);
+            Timer4->SetEnabled(false);
+            phase_ = TPhase::Sent;
+            Transmit(frame_, kind_, dataType_, true);
+        }
         return;
     }
-    const int32_t result = DecodeAnswer();
-    if (result == rcNotThisAnswer) {
-        // The transmitter answered a send of this request, but not with what
-        // it asked for: the request waits on for its own answer (its timeout
-        // sends it again), and that send is owed nothing more.
-        if (!sends_.empty())
-            sends_.erase(sends_.begin());
-        return;
-    }
-    Finish(result, whole);
+    // One of the open request's sends answered, but not with what it asked
+    // for, gives no outcome: the request waits on for its own answer (its
+    // timeout sends it again).
+    if (phase_ == TPhase::Sent && own && fits)
+        Finish(DecodeAnswer());
+}
+
+void TRequestEngine::BrokenFrame()
+{
+    LinkState.FrameByteCount = 0;
+    if (phase_ == TPhase::Sent)
+        Finish(rcFrameError);
 }
 
 void TRequestEngine::Timer1Timer()
 {
     Timer1->SetEnabled(false);
+    if (phase_ == TPhase::Probing) {
+        // The request's own attempts are left for the request.
+        if (--probeAttemptsLeft_ > 0)
+            Timer4->SetEnabled(true);
+        else
+            Finish(rcTimeout);
+        return;
+    }
     // Only what is still to go out is dropped: an answer on its way belongs
     // to this request, and the re-send may be answered by it.
     CommPortDriver->FlushBuffers(false, true);
@@ -236,20 +319,27 @@ void TRequestEngine::Timer1Timer()
     LinkState.AttemptsLeft -= 1;
     const int generation = requestGeneration_;
     ProcessMessages();
-    // Cancelled, answered (or an answer settles), or another request was
-    // started while messages were handled: this timeout ends here.
-    if (generation != requestGeneration_ || phase_ != TPhase::Sent || !settling_.isEmpty() || LinkState.LinkBusy)
+    // Cancelled, answered, or another request was started while messages
+    // were handled: this timeout ends here.
+    if (generation != requestGeneration_ || phase_ != TPhase::Sent || LinkState.LinkBusy)
         return;
     if (LinkState.AttemptsLeft > 0) {
         Timer4->SetEnabled(true);
         return;
     }
-    Finish(rcTimeout, false);
+    Finish(rcTimeout);
 }
 
 void TRequestEngine::Timer4Timer()
 {
     Timer4->SetEnabled(false);
+    if (phase_ == TPhase::Probing) {
+        if (CommPortDriver->Connected())
+            SendProbe();
+        else
+            Finish(rcNotConnected);
+        return;
+    }
     if (phase_ != TPhase::Sent)
         return;
     resending_ = true;
@@ -262,47 +352,30 @@ void TRequestEngine::Timer2Timer()
         received_.clear();
 }
 
-void TRequestEngine::OwedTimerTimer()
-{
-    OwedTimer->SetEnabled(false);
-    if (phase_ != TPhase::WaitingOwed)
-        return;
-    // The answers still owed are not awaited any longer: their frames were
-    // lost on the line, or the transmitter has stopped.
-    givenUp_ += int(owed_.size());
-    owed_.clear();
-    Transmit();
-}
-
-void TRequestEngine::SettleTimerTimer()
-{
-    SettleTimer->SetEnabled(false);
-    if (phase_ != TPhase::Sent || settling_.isEmpty())
-        return;
-    std::memcpy(LinkState.FrameBuffer, settling_.constData(), size_t(settling_.size()));
-    LinkState.FrameByteCount = int32_t(settling_.size());
-    settling_.clear();
-    if (!AnswerFits(RequestBlock.RequestKind, RequestBlock.DataType)) {
-        // The last answer is not this request's: it waits on for its own.
-        Timer1->SetEnabled(true);
-        return;
-    }
-    // Every frame sent before this request has had its answer by now, or
-    // never will.
-    givenUp_ = 0;
-    LinkState.AnswerComplete = 1;
-    Finish(DecodeAnswer(), true);
-}
-
 void TRequestEngine::DropOpenRequest()
 {
     Timer1->SetEnabled(false);
     Timer4->SetEnabled(false);
-    OwedTimer->SetEnabled(false);
-    SettleTimer->SetEnabled(false);
-    settling_.clear();
-    OweOpenSends(false);
+    EndOwnSends();
     ++requestGeneration_;
+}
+
+void TRequestEngine::EndOwnSends()
+{
+    // The open request's sends are awaited like those of every request that
+    // has ended.
+    for (auto it = unanswered_.begin(); it != unanswered_.end();) {
+        it->Own = false;
+        if (it != unanswered_.begin()) {
+            TUnanswered& before = *std::prev(it);
+            if (before.Kind == it->Kind && before.DataType == it->DataType && !before.Own) {
+                before.Count += it->Count;
+                it = unanswered_.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
 }
 
 void TRequestEngine::CancelRequest()
@@ -319,32 +392,24 @@ bool TRequestEngine::ResendPending() const
     return Timer4->Enabled();
 }
 
-void TRequestEngine::Finish(int32_t result, bool answered)
+int TRequestEngine::OwedAnswers() const
+{
+    int owed = 0;
+    for (const TUnanswered& u : unanswered_)
+        owed += u.Own ? 0 : u.Count;
+    return owed;
+}
+
+void TRequestEngine::Finish(int32_t result)
 {
     Timer1->SetEnabled(false);
     Timer4->SetEnabled(false);
-    SettleTimer->SetEnabled(false);
-    settling_.clear();
-    OweOpenSends(answered);
+    EndOwnSends();
     phase_ = TPhase::Idle;
     LinkState.ResultCode = result;
     LinkState.LinkBusy = 0;
     LinkState.AnswerComplete = 0;
     Report();
-}
-
-void TRequestEngine::OweOpenSends(bool answered)
-{
-    // Answers come in order: the one taken answered the oldest send, and
-    // the answers to the later ones follow it.
-    const qint64 now = TickCount();
-    for (size_t i = answered ? 1 : 0; i < sends_.size(); ++i) {
-        TSend send = sends_[i];
-        if (answered)
-            send.Until = std::max(send.At, now) + Timer1->Interval();
-        owed_.push_back(send);
-    }
-    sends_.clear();
 }
 
 void TRequestEngine::Report()

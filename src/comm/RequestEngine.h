@@ -29,52 +29,57 @@
 // or end the operation from there.
 //
 // The rules:
-//   1. One outcome per request. A transmitter answers every frame it
-//      receives, in the order it received them, and an answer carries no
-//      parameter number; so the engine keeps account of the answers it is
-//      still owed. Every whole frame received is the answer to the oldest
-//      frame sent that has none yet.
-//      - A request sent n times that has its outcome still owes n - 1
-//        answers; one that timed out or was cancelled owes all n.
-//      - A request does not go out while answers are owed to earlier ones:
-//        it waits until they have come (each is dropped) or, when one never
-//        comes (a frame lost on the line), until OwedAnswerMs after the owed
-//        frame was sent or after the owed answer before it came (a frame is
-//        answered only after the ones before it); a re-send whose request has
-//        had its answer is awaited one answer timeout after that answer.
-//      - Once out, the request takes the first answer that fits it, whichever
-//        of its sends it answers. One that does not fit (a write's
-//        acknowledgement for a read, a value for a write, a read's value of
-//        another size) is not taken: the request waits on for its own (its
-//        timeout sends it again).
-//      - A garbled frame (a frame or check-byte error) is the open request's
-//        outcome, but pays for nothing: it may be noise, and the answer it
-//        stands for is awaited like one never answered.
-//      - Answers given up on may still come, all at once, when a stopped
-//        transmitter goes on; the request's own answer then comes last.
-//        Until a request has taken an answer after them, every request takes
-//        the last whole answer that came before the line was quiet for
-//        SettleMs.
+//   1. One outcome per request, and never another request's answer. A
+//      transmitter answers every frame it receives, in the order it received
+//      them, and an answer carries no parameter number; frames and answers
+//      may be lost on the line, and a stopped transmitter may answer much
+//      later. So the engine keeps one list of the frames it sent whose
+//      answers have not come, each with what may answer it (a read's value
+//      of its size, a write's acknowledgement; a rejection answers any).
+//      - A whole answer is the answer of the oldest frame in the list that
+//        could have it; the frames before it will get none. One that none
+//        could have is the oldest frame's, which did not answer as asked.
+//        A frame whose check byte alone is wrong is a whole answer too.
+//      - Answers owed to frames of requests that have ended stay awaited
+//        however long they take. A request that one of them could be taken
+//        for does not go out while it is in the list: the engine first sends
+//        a probe, a read whose answer neither the request nor (where it can)
+//        anything in the list could have, and the request goes out once the
+//        answers to everything before have come, or the probe's answer has
+//        shown that they never will. The probe has three attempts of its
+//        own; when they time out, the request ends with 200 unsent. A
+//        request that nothing in the list could be mistaken for goes out at
+//        once. On a clean line the list is empty whenever a request starts.
+//      - The open request takes its own answer (or 101 for a damaged one,
+//        which pays for its send). One of its frames answered with what it
+//        did not ask for (a write's acknowledgement to a read, a value of
+//        another size) gives no outcome: it waits on (its timeout sends it
+//        again). Bytes that form no whole frame pay for nothing: rubbish
+//        before a frame is skipped, and a frame's start whose length or end
+//        bytes do not agree, with nothing behind it, ends the open request
+//        with 100.
+//      - Reopening the port keeps the list: what was sent may still be
+//        answered.
 //      CancelRequest advances the request generation; after handling
-//      messages the engine goes on only while it is unchanged. A timeout
-//      during whose messages another request was started ends without an
-//      outcome.
+//      messages the engine goes on only while it is unchanged, and a send
+//      goes on only while no other send began meanwhile. A timeout during
+//      whose messages another request was started ends without an outcome.
 //   2. Receive events do not nest: the receive handler pauses polling, so
 //      decode, outcome, next step and next send run without another receive
 //      event; bytes that arrive meanwhile come afterwards from the event loop.
 //      Received bytes wait in the engine until they are taken frame by frame,
 //      so a frame that is not taken leaves the ones behind it.
 //   3. A step assumes nothing once SestavPrikaz returns: the outcome of a
-//      refusal has been dispatched already, the request may wait for owed
-//      answers, and it may have been cancelled while OdesliBuff handled
+//      refusal has been dispatched already, a probe may have gone out first,
+//      and the request may have been cancelled while OdesliBuff handled
 //      messages.
 //   4. Whoever shows a box during an operation holds outcomes while it is
 //      open (HoldDispatch): the engine keeps running in the box's loop.
 //      Monitoring's Stop confirmation alone holds nothing: the cycle runs on
 //      under it.
 //   5. LinkBusy is the only guard against a second request: whatever may send
-//      while messages are handled tests it, or is refused with 400. It is set
-//      while a request waits for owed answers.
+//      while messages are handled tests it, or is refused with 400. It stays
+//      set while a probe goes before the request.
 
 #include "platform/SerialLine.h"
 
@@ -83,7 +88,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <vector>
 
 class TCommPortDriver;
 class TTimer;
@@ -107,21 +111,12 @@ public:
 
     TLinkSettings Link;
     TCommPortDriver* CommPortDriver;
-    TTimer* Timer1; // answer timeout, 1200 ms after a send
+    // How long an answer is awaited after a send. Every other wait for the
+    // transmitter is counted in sends and their timeouts.
+    static constexpr int AnswerTimeoutMs = 1200;
+    TTimer* Timer1; // answer timeout, AnswerTimeoutMs after a send
     TTimer* Timer2; // discard of a partial answer, 1000 ms without bytes
     TTimer* Timer4; // re-send delay, 10 ms after a timeout
-    // Ends the wait of a request for answers owed to earlier ones.
-    TTimer* OwedTimer;
-
-    // How long after its frame was sent an answer is still awaited: two
-    // answer timeouts, so that a transmitter that holds an answer well past
-    // the timeout is still waited for, and a request waits at most about one
-    // more answer timeout after a timeout.
-    static constexpr int OwedAnswerMs = 2400;
-    // Takes the last answer once the line has been quiet this long, while
-    // answers given up on may still come.
-    TTimer* SettleTimer;
-    static constexpr int SettleMs = 200;
 
     // Called after every outcome.
     std::function<void()> OnOutcome;
@@ -132,14 +127,19 @@ public:
     void PrepareRequest(uint8_t kind, uint8_t dataType, int paramNumber);
 
     // Closes the port and gives it the port number, baud rate and parity of
-    // the link settings; does not connect. Nothing sent on the line before
-    // is awaited any more.
+    // the link settings; does not connect. Frames sent before are still
+    // awaited: their answers may yet come.
     void ApplyCommSettings();
+    // Opens the port with the link settings; false when it cannot be opened
+    // (the driver says why). Connecting and disconnecting drop a request
+    // still open, as CancelRequest does; the options dialog, which does
+    // both, opens only while none is.
+    bool Connect();
+    void Disconnect();
 
     // Builds and sends the request RequestBlock describes, or refuses it
     // with its outcome at once: 300 port closed, 500 unknown kind, 400 a
-    // request already open. A request accepted while answers are owed to
-    // earlier ones goes out when they have come or no longer can.
+    // request already open. A probe may go out before it (rule 1).
     void SestavPrikaz();
     // Complete the short or long frame and send it.
     void OdesliSF();
@@ -147,9 +147,8 @@ public:
     void OdesliBuff();
     // Keeps the received bytes and takes every whole frame among them.
     void CommPortDriverReceiveData(QObject* sender, const QByteArray& data);
-    // Handles the whole frame in FrameBuffer: an answer owed to an earlier
-    // request is dropped; the open request's answer ends it with its
-    // outcome, unless the frame does not fit it.
+    // Handles the whole frame in FrameBuffer: it answers the frame rule 1
+    // says; the open request's answer ends it with its outcome.
     void ZpracujPrikaz();
     // Timeout (a re-send while attempts are left, else 200), re-send and
     // discard of a partial answer.
@@ -163,47 +162,52 @@ public:
     // during which LinkBusy is clear): whatever sends when the link is idle
     // must not send then.
     bool ResendPending() const;
-    // Answers the engine still awaits for requests that have ended.
-    int OwedAnswers() const { return int(owed_.size()); }
+    // Answers still awaited for frames that are not the open request's own:
+    // of requests that have ended, and probes.
+    int OwedAnswers() const;
 
 private:
-    // A frame sent whose answer has not come.
-    struct TSend {
-        qint64 At;    // TickCount when it was sent
-        qint64 Until; // its answer is awaited until then
+    // Frames in a row sent for one shape of answer whose answers have not
+    // come.
+    struct TUnanswered {
+        uint8_t Kind;     // what may answer them, as for a request of this
+        uint8_t DataType; // kind and data type (AnswerFits)
+        bool Own;         // the open request's own sends
+        int Count;
     };
     enum class TPhase {
-        Idle,        // no request open
-        WaitingOwed, // accepted, waits for answers owed to earlier requests
-        Sent,        // sent at least once, its outcome to come
+        Idle,    // no request open
+        Probing, // accepted; a probe goes before it
+        Sent,    // sent at least once, its outcome to come
     };
 
-    // Stops the open request's timers; what it sent is owed. Whatever
+    void Transmit(const QByteArray& frame, uint8_t kind, uint8_t dataType, bool own);
+    // Whether an answer awaited for another frame could be taken for the
+    // open request's.
+    bool AwaitedAnswerFitsOpen() const;
+    void SendProbe();
+    // A frame's start with no frame behind it.
+    void BrokenFrame();
+    // Stops the open request's timers; its sends become owed. Whatever
     // handles messages for it goes no further.
     void DropOpenRequest();
-    void Transmit();
-    // The open request waits for the owed answers: until they have come, or
-    // until OwedAnswerMs after the last of them was sent.
-    void WaitForOwed();
-    void OwedTimerTimer();
-    void SettleTimerTimer();
-    // Ends the open request with its outcome; `answered` when a whole answer
-    // was taken, which pays for one of its sends.
-    void Finish(int32_t result, bool answered);
-    // The open request's sends that have no answer become owed.
-    void OweOpenSends(bool answered);
+    void EndOwnSends();
+    // Ends the open request with its outcome.
+    void Finish(int32_t result);
     void Report();
 
     TPhase phase_ = TPhase::Idle;
-    std::vector<TSend> sends_; // of the open request, oldest first
-    std::deque<TSend> owed_;   // of requests that have ended, oldest first
-    int givenUp_ = 0;          // owed answers no longer awaited that may still come
-    QByteArray settling_;      // the last whole answer while the line settles
+    std::deque<TUnanswered> unanswered_; // oldest first
     QByteArray frame_;         // the open request's frame
+    uint8_t kind_ = 0;         // and what it asks for
+    uint8_t dataType_ = 0;
+    int probeAttemptsLeft_ = 0;
+    bool starting_ = false;    // OdesliBuff sends a new request's first frame
     QByteArray received_;      // bytes received and not yet taken as a frame
     bool takingFrames_ = false;
     bool resending_ = false;   // SestavPrikaz called for the open request's re-send
-    // Advanced by every request and every cancel: what handled messages goes
-    // on only while it is unchanged.
+    // Advanced by every request and every cancel, and by every send: what
+    // handled messages goes on only while the one it counts is unchanged.
     int requestGeneration_ = 0;
+    int sendGeneration_ = 0;
 };

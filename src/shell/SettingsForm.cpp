@@ -114,20 +114,15 @@ void TSettingsForm::PortConnectCmBxChange(QObject*)
     const int index = PortConnectCmBx->currentIndex();
     if (index != Tag(PortConnectCmBx)) {
         if (index <= 0) {
-            driver->Disconnect();
+            engine_.Disconnect();
             ShowPortStatus(ProgramText(txPortDisconnected).arg(driver->PortName()), driver->PortName());
             PortConnectCmBx->setCurrentIndex(0);
             AdvComParCBx->setEnabled(true);
-            engine_.Timer1->SetEnabled(false);
             DisconnectBtn->hide();
         } else {
             StoreLinkSettings();
-            engine_.ApplyCommSettings();
-            if (driver->Connect()) {
+            if (engine_.Connect()) {
                 ShowPortStatus(ProgramText(txPortConnected).arg(driver->PortName()), driver->PortName());
-                LinkState.FrameByteCount = 0;
-                LinkState.AnswerComplete = 0;
-                LinkState.LinkBusy = 0;
                 AdvComParCBx->setChecked(false);
                 AdvComParCBx->setEnabled(false);
                 DisconnectBtn->show();
@@ -286,8 +281,7 @@ void TSettingsForm::DetectSerialPort()
     for (int i = 1; i <= PortCount && !taken; ++i) {
         PortConnectCmBx->setCurrentIndex(i);
         StoreLinkSettings();
-        engine_.ApplyCommSettings();
-        if (!driver->Connect())
+        if (!engine_.Connect())
             continue;
         if (!first)
             first = i;
@@ -309,7 +303,7 @@ void TSettingsForm::DetectSerialPort()
             taken = i;
     }
     if (driver->Connected())
-        driver->Disconnect();
+        engine_.Disconnect();
     PortConnectCmBx->setCurrentIndex(taken ? taken : first);
     engine_.Link.Port = PortConnectCmBx->currentIndex();
 }

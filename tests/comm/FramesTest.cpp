@@ -43,11 +43,12 @@ double FromWire(const char* hex)
     return WireToReal(wire);
 }
 
-// Puts a received frame into the buffer as the receiver takes it.
+// Puts a received frame into the buffer for decoding.
 void Received(const char* hex)
 {
-    QByteArray received = Hex(hex);
-    ASSERT_TRUE(TakeAnswerFrame(received)) << hex;
+    const QByteArray frame = Hex(hex);
+    std::memcpy(LinkState.FrameBuffer, frame.constData(), size_t(frame.size()));
+    LinkState.FrameByteCount = int32_t(frame.size());
 }
 
 class FramesTest : public ::testing::Test {
@@ -333,22 +334,68 @@ TEST_F(FramesTest, ABlockReadTakesOnlyTheDataBytesItsAnswerHolds)
 TEST_F(FramesTest, FramesAreTakenOneByOneAfterTheNoiseBeforeThem)
 {
     QByteArray received = Hex("FF 00 68 08 08");
-    EXPECT_FALSE(TakeAnswerFrame(received));
+    EXPECT_EQ(TakeAnswerFrame(received), TAnswerTake::Nothing);
     EXPECT_EQ(received, Hex("68 08 08")) << "the noise is skipped, the frame's start kept";
     received += Hex("68 1F 01 08 02 00 00 CC 41 38 16 55 10 1F 00 00");
-    ASSERT_TRUE(TakeAnswerFrame(received));
+    ASSERT_EQ(TakeAnswerFrame(received), TAnswerTake::Frame);
     EXPECT_EQ(LinkState.FrameByteCount, 14);
     EXPECT_EQ(LinkState.FrameBuffer[13], 0x16);
     EXPECT_EQ(received, Hex("55 10 1F 00 00")) << "the bytes behind the frame stay";
-    EXPECT_FALSE(TakeAnswerFrame(received));
+    EXPECT_EQ(TakeAnswerFrame(received), TAnswerTake::Nothing);
     received += Hex("1F 16");
-    ASSERT_TRUE(TakeAnswerFrame(received));
+    ASSERT_EQ(TakeAnswerFrame(received), TAnswerTake::Frame);
     EXPECT_EQ(LinkState.FrameByteCount, 6);
     EXPECT_TRUE(received.isEmpty());
 
     // A length of 251 or more never fits the buffer: never whole, and no
     // more than a buffer's worth is held.
-    received = QByteArray(1, char(0x68)) + QByteArray(400, char(0xFB));
-    EXPECT_FALSE(TakeAnswerFrame(received));
+    received = Hex("68 FB FB 68") + QByteArray(400, char(0xFB));
+    EXPECT_EQ(TakeAnswerFrame(received), TAnswerTake::Nothing);
     EXPECT_EQ(received.size(), 256);
+}
+
+TEST_F(FramesTest, RubbishBeforeAFrameIsSkippedAndTheFrameTakenAtItsArrival)
+{
+    // The rubbish arrives first, then the frame in pieces; the frame is
+    // taken with the piece that completes it.
+    const char* const longAnswer = "68 08 08 68 1F 01 08 02 00 00 CC 41 38 16";
+    const char* const shortAnswer = "10 1F 00 00 1F 16";
+    struct Case {
+        const char* what;
+        const char* rubbish;
+        const char* frame;
+    };
+    const Case cases[] = {
+        {"a noise start byte 0x10", "10", longAnswer},
+        {"a noise start byte 0x68", "68", shortAnswer},
+        {"0x10 before a short frame", "10", shortAnswer},
+        {"0x68 before a long frame", "68", longAnswer},
+        {"the remains of an answer whose tail was lost", "68 08 08 68 1F 01 08 02 00", longAnswer},
+        {"remains announcing more than comes", "68 20 20 68 1F 01 08 02", shortAnswer},
+    };
+    for (const Case& c : cases) {
+        QByteArray received = Hex(c.rubbish);
+        EXPECT_EQ(TakeAnswerFrame(received), TAnswerTake::Nothing) << c.what;
+        const QByteArray frame = Hex(c.frame);
+        received += frame.left(frame.size() - 1);
+        EXPECT_EQ(TakeAnswerFrame(received), TAnswerTake::Nothing) << c.what;
+        received += frame.right(1);
+        ASSERT_EQ(TakeAnswerFrame(received), TAnswerTake::Frame) << c.what;
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(LinkState.FrameBuffer), LinkState.FrameByteCount), frame)
+            << c.what;
+        EXPECT_TRUE(received.isEmpty()) << c.what;
+    }
+
+    // In one piece: the same frame, at once.
+    QByteArray received = Hex("10 68 08") + Hex(longAnswer);
+    ASSERT_EQ(TakeAnswerFrame(received), TAnswerTake::Frame);
+    EXPECT_EQ(LinkState.FrameByteCount, 14);
+
+    // A frame whose check byte alone is wrong is whole; one whose end byte
+    // is wrong, with nothing behind it, is broken and dropped.
+    received = Hex("10 1F 00 00 20 16");
+    EXPECT_EQ(TakeAnswerFrame(received), TAnswerTake::Frame);
+    received = Hex("10 1F 00 00 1F 00 55");
+    EXPECT_EQ(TakeAnswerFrame(received), TAnswerTake::Broken);
+    EXPECT_TRUE(received.isEmpty());
 }

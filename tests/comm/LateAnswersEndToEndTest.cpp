@@ -83,18 +83,22 @@ TEST_F(LateAnswers, MonitoringRecordsNoErrorStateAndTheNextReadGivesTheTransmitt
     const TConfigRecord first = StartAndRead();
     MessageBoxScript boxes;
     Monitor();
-    // A dozen answers come 1.5 s late, each after its request's timeout:
-    // a re-send is answered by the late answer to the send before it, and
-    // the next request (after a PV read, the status read) goes out only
-    // after the answer to the re-send.
+    // A dozen answers come 1.5 s late, each after its request's timeout and
+    // each holding back those behind it: a re-send is answered by the late
+    // answer to the send before it, and the next request (after a PV read,
+    // the status read, whose value has another size) goes out at once.
     device->AddFault(TSimFault::Late(1500).Times(12));
     VirtualTime::Advance(40000);
 
-    // Each record as the transmitter has it; a PV read was sent again
-    // where a late answer came, and took that answer.
+    // While the transmitter falls behind, a request may run out of attempts
+    // queued behind the answers before it; every value recorded is the
+    // transmitter's, and once it has caught up every record is right.
     const QStringList records = Records();
     ASSERT_GE(records.size(), 15);
+    const QRegularExpression transmitters("^\\d{6} \\d{6} (23,17000008 OK|0 ERROR:_\\S+) 00 (OK|ERROR:_\\S+) $");
     for (const QString& record : records)
+        EXPECT_TRUE(transmitters.match(record).hasMatch()) << record.toStdString();
+    for (const QString& record : records.mid(records.size() - 8))
         EXPECT_TRUE(record.endsWith(" 23,17000008 OK 00 OK ")) << record.toStdString();
     int pvReads = 0;
     for (const TSimRequest& r : device->Log())
@@ -144,6 +148,29 @@ TEST_F(LateAnswers, AReadWithOneAnswerLateAnywhereGivesTheTransmittersValues)
     }
 }
 
+TEST_F(LateAnswers, MonitoringRecoversOnceTheTransmitterAnswersAtOnceAgain)
+{
+    // Six answers held 6 s each at a 2 s poll: the transmitter answers at
+    // once again after about 16 s. From 20 s after the hold began every
+    // record is the transmitter's, one per poll.
+    StartAndRead();
+    MessageBoxScript boxes;
+    Monitor();
+    const int before = int(Records().size());
+    device->AddFault(TSimFault::Held(6000).Times(6));
+    VirtualTime::Advance(20000);
+    const int recovered = int(Records().size());
+    VirtualTime::Advance(20000);
+    const QStringList records = Records();
+    EXPECT_EQ(records.size() - recovered, 10);
+    for (int i = recovered; i < records.size(); ++i)
+        EXPECT_TRUE(records[i].endsWith(" 23,17000008 OK 00 OK ")) << records[i].toStdString();
+    for (int i = before; i < records.size(); ++i)
+        EXPECT_FALSE(records[i].contains(" OK ") && !records[i].contains(" 23,17000008 OK ")) << records[i].toStdString();
+    boxes.Answer(mrYes);
+    MainForm->MonStopBtn->click();
+}
+
 TEST_F(LateAnswers, AReadAfterMonitoringWasStoppedOnASilentLineGivesTheTransmittersValues)
 {
     // The line falls silent during monitoring, and the operator stops while
@@ -171,14 +198,11 @@ TEST_F(LateAnswers, AReadAfterMonitoringWasStoppedOnASilentLineGivesTheTransmitt
             QTimer::singleShot(0, [this] { device->SetStopped(false); });
         EXPECT_EQ(Read(), "");
         ExpectReadAgain(first);
-        // The Read's first request, after the PV reads a stopped transmitter
-        // had kept.
-        int firstOfRead = -1;
+        // The Read begins with the serial number, after the PV reads a
+        // stopped transmitter had kept and a probe.
+        QList<int> params;
         for (const TSimRequest& r : device->Log())
-            if (r.Param != 0 && r.Param != 215) {
-                firstOfRead = r.Param;
-                break;
-            }
-        EXPECT_EQ(firstOfRead, 101) << "the serial number is read first";
+            params << r.Param;
+        EXPECT_LT(params.indexOf(101), params.indexOf(111)) << "the serial number is read first";
     }
 }

@@ -31,19 +31,23 @@ protected:
     {
         ResetProgramState();
         VirtualTime::Enable();
+        StartEngine();
+        QObject::connect(&device, &TSimDevice::RequestDecoded, [this](const TSimRequest&) {
+            sends.push_back(VirtualTime::Now());
+        });
+    }
+
+    void StartEngine()
+    {
         line = new TSimLine(&device);
         engine = std::make_unique<TRequestEngine>(line);
         engine->Link.Port = 1;
-        engine->ApplyCommSettings();
-        EXPECT_TRUE(engine->CommPortDriver->Connect());
+        EXPECT_TRUE(engine->Connect());
         engine->OnOutcome = [this] {
             outcomes.push_back({LinkState.ResultCode, VirtualTime::Now()});
             if (next)
                 std::exchange(next, {})();
         };
-        QObject::connect(&device, &TSimDevice::RequestDecoded, [this](const TSimRequest&) {
-            sends.push_back(VirtualTime::Now());
-        });
     }
     ~EngineTest() override
     {
@@ -58,12 +62,11 @@ protected:
         engine->SestavPrikaz();
     }
 
-    // The port opened again: nothing sent before is awaited.
+    // A new engine, which has sent nothing yet.
     void FreshLine()
     {
-        engine->CancelRequest();
-        engine->ApplyCommSettings();
-        ASSERT_TRUE(engine->CommPortDriver->Connect());
+        engine.reset();
+        StartEngine();
     }
 
     // Lets time pass, handling first what is already pending.
@@ -199,8 +202,9 @@ TEST_F(EngineTest, BadGarbledAndUnfittingAnswersGiveTheirOutcome)
 
 TEST_F(EngineTest, ACancelledRequestReportsNothing)
 {
-    // Its late answer is awaited by the next request, which then goes out
-    // and has its own answer.
+    // Its late answer may still come: the next read, of a value of the same
+    // size, goes out once it has, after a probe whose answer cannot be
+    // taken for the read's.
     device.SetTurnaround(20);
     device.AddFault(TSimFault::Late(500));
     ReadFloat();
@@ -210,8 +214,9 @@ TEST_F(EngineTest, ACancelledRequestReportsNothing)
     EXPECT_EQ(engine->OwedAnswers(), 1);
     ReadFloat();
     Run(5000);
-    EXPECT_EQ(outcomes, (std::vector<Outcome>{{8, 540}}));
-    EXPECT_EQ(sends, (std::vector<qint64>{0, 520}));
+    EXPECT_EQ(outcomes, (std::vector<Outcome>{{8, 560}}));
+    EXPECT_EQ(sends, (std::vector<qint64>{0, 100, 520}));
+    EXPECT_EQ(device.Log()[1].Param, 110) << "the probe";
 
     // Cancelled between a timeout and its re-send: no re-send, no outcome.
     outcomes.clear();
@@ -245,9 +250,9 @@ TEST_F(EngineTest, TheNextStepSendsFromInsideTheOutcome)
 
 TEST_F(EngineTest, AnswersOwedToEarlierSendsAreNeverTakenForTheNextRequest)
 {
-    // A first request whose answer comes late or never, then a read of the
-    // serial number (32 bits, the size of a float) sent from its outcome.
-    // The transmitter answers every frame, in order.
+    // A first request whose answer comes late, never or damaged, then a
+    // read of the serial number (32 bits, the size of a float) sent from
+    // its outcome. The transmitter answers every frame, in order.
     struct Case {
         const char* what;
         uint8_t kind, type;
@@ -257,20 +262,24 @@ TEST_F(EngineTest, AnswersOwedToEarlierSendsAreNeverTakenForTheNextRequest)
         qint64 readSentBy; // the serial number's read goes out no later
     };
     const Case cases[] = {
+        // The re-send may still be answered: a probe goes first, and the
+        // read goes out once that answer has come.
         {"a float read just past its timeout", rkRead, dtFloat, 0, TSimFault::Late(1250), {8, 8}, 1290},
         {"a float read held 2 s", rkRead, dtFloat, 0, TSimFault::Late(2000), {8, 8}, 2040},
-        // The re-send's answer is given up on one answer timeout after the
-        // first; when it comes, the read takes the answer that comes last.
-        {"a float read held 2 s, its re-send too", rkRead, dtFloat, 0, TSimFault::Late(2000).Times(2), {8, 8},
-         2020 + 1200},
-        {"a float read whose first frame is lost", rkRead, dtFloat, 0, TSimFault::Silent(1), {8, 8}, 1230 + 1200},
+        {"a float read held 2 s, its re-send too", rkRead, dtFloat, 0, TSimFault::Late(2000).Times(2), {8, 8}, 4040},
+        // The probe's answer shows that the re-send's answer never comes.
+        {"a float read whose first frame is lost", rkRead, dtFloat, 0, TSimFault::Silent(1), {8, 8}, 1250},
+        // A read never takes a write's acknowledgement: it goes out at once.
         {"a write acknowledged late", rkWrite, dtFloat, 5, TSimFault::Late(1300), {0, 8}, 1340},
-        {"a float read never answered", rkRead, dtFloat, 0, TSimFault::Silent(3), {200, 8}, 2420 + 2400},
+        {"a float read never answered", rkRead, dtFloat, 0, TSimFault::Silent(3), {200, 8}, 3640},
+        // A damaged answer is its send's: nothing is owed, nothing probed.
+        {"a float read answered damaged", rkRead, dtFloat, 0, TSimFault::WrongCheckByte(), {101, 8}, 20},
     };
     for (const Case& c : cases) {
         ResetProgramState();
         FreshLine();
         device.ClearFaults();
+        device.ClearLog();
         device.SetTurnaround(20);
         outcomes.clear();
         sends.clear();
@@ -289,12 +298,202 @@ TEST_F(EngineTest, AnswersOwedToEarlierSendsAreNeverTakenForTheNextRequest)
             results.push_back(o.result);
         EXPECT_EQ(results, c.results) << c.what;
         EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber) << c.what;
-        const qint64 logged = device.Log().size();
-        ASSERT_GE(logged, 2) << c.what;
-        EXPECT_EQ(device.Log().back().Param, 101) << c.what << ": sent once, answered once";
-        EXPECT_EQ(device.Log()[logged - 2].Param, c.param) << c.what;
+        int serialReads = 0;
+        for (const TSimRequest& r : device.Log())
+            serialReads += r.Param == 101 ? 1 : 0;
+        EXPECT_EQ(serialReads, 1) << c.what << ": sent once, answered once";
+        EXPECT_EQ(device.Log().back().Param, 101) << c.what;
         EXPECT_LE(sends.back() - start, c.readSentBy) << c.what;
         EXPECT_EQ(engine->OwedAnswers(), 0) << c.what;
+    }
+}
+
+TEST_F(EngineTest, ALostAnswerCostsItsTimeoutAndItsResend)
+{
+    // Per lost answer: the timeout, the re-send's exchange and, where the
+    // next request's answer could be taken for the re-send's, a probe.
+    device.SetTurnaround(20);
+    struct Case {
+        const char* what;
+        uint8_t kind;
+        int param;
+        qint64 nextOutcomeBy; // of the float read sent from the outcome
+    };
+    const Case cases[] = {
+        {"a lost float read", rkRead, 0, 1210 + 20 + 40 + 20},
+        {"a lost write acknowledgement", rkWrite, 5, 1210 + 20 + 20},
+    };
+    for (const Case& c : cases) {
+        FreshLine();
+        outcomes.clear();
+        device.ClearFaults();
+        device.AddFault(TSimFault::Silent(1));
+        const qint64 start = VirtualTime::Now();
+        next = [&] {
+            next = [] {};
+            ReadFloat();
+        };
+        RequestBlock.ValueReal = 2.5;
+        engine->PrepareRequest(c.kind, dtFloat, c.param);
+        engine->SestavPrikaz();
+        Run(10000);
+        ASSERT_EQ(outcomes.size(), 2u) << c.what;
+        EXPECT_EQ(outcomes[1].result, 8) << c.what;
+        EXPECT_EQ(RequestBlock.ValueReal, 25.5) << c.what;
+        EXPECT_LE(outcomes[1].at - start, c.nextOutcomeBy) << c.what;
+    }
+}
+
+TEST_F(EngineTest, RubbishBeforeTheAnswerAndNoiseOnTheLineCostNothing)
+{
+    // The read's first answer comes after the timeout, behind rubbish that
+    // arrived within a second before it: the answer is taken as it comes.
+    device.SetTurnaround(20);
+    struct Case {
+        const char* what;
+        QByteArray rubbish; // arrives at 1000 ms
+        TSimFault fault;
+    };
+    const Case cases[] = {
+        {"the remains of an answer whose tail was lost", QByteArray::fromHex("680808681F01080200"), TSimFault::Late(1280)},
+        {"a noise byte 0x10", QByteArray::fromHex("10"), TSimFault::Late(1280)},
+        {"a noise byte 0x68", QByteArray::fromHex("68"), TSimFault::Late(1280)},
+        {"a start byte in the answer's chunk", {}, TSimFault::NoiseBefore(QByteArray::fromHex("10"))},
+    };
+    for (const Case& c : cases) {
+        FreshLine();
+        outcomes.clear();
+        sends.clear();
+        device.ClearFaults();
+        device.AddFault(c.fault);
+        const qint64 start = VirtualTime::Now();
+        ReadFloat();
+        if (!c.rubbish.isEmpty()) {
+            Run(1000);
+            emit device.BytesToPc(c.rubbish);
+            emit line->DataArrived();
+        }
+        Run(5000);
+        ASSERT_EQ(outcomes.size(), 1u) << c.what;
+        EXPECT_EQ(outcomes[0].result, 8) << c.what;
+        EXPECT_EQ(RequestBlock.ValueReal, 25.5) << c.what;
+        EXPECT_EQ(outcomes[0].at - start, c.rubbish.isEmpty() ? 20 : 1300) << c.what;
+    }
+
+    // Noise every 150 ms on a silent line holds nothing open: one outcome
+    // by the last attempt's timeout.
+    for (const char noise : {'\xFF', '\x10'}) {
+        FreshLine();
+        outcomes.clear();
+        device.ClearFaults();
+        device.AddFault(TSimFault::Silent(3));
+        TTimer noisy(nullptr, 150, true);
+        noisy.OnTimer = [&] {
+            emit device.BytesToPc(QByteArray(1, noise));
+            emit line->DataArrived();
+        };
+        const qint64 start = VirtualTime::Now();
+        ReadFloat();
+        Run(8000);
+        ASSERT_EQ(outcomes.size(), 1u) << int(uint8_t(noise));
+        EXPECT_LE(outcomes[0].at - start, 3620) << int(uint8_t(noise));
+    }
+}
+
+TEST_F(EngineTest, TheReceivedBytesAndTheAnswerPairingKeepTheirRules)
+{
+    device.SetTurnaround(20);
+    // An answer that straddles the timeout is taken when it is whole: the
+    // timeout keeps what has arrived.
+    device.AddFault(TSimFault::Late(1150));
+    device.AddFault(TSimFault::SplitAnswer({5}, 100));
+    ReadFloat();
+    Run(5000);
+    EXPECT_EQ(outcomes, (std::vector<Outcome>{{8, 1270}}));
+
+    // An answer arriving while the timeout handles messages ends the
+    // request: no re-send.
+    FreshLine();
+    outcomes.clear();
+    sends.clear();
+    device.ClearFaults();
+    device.AddFault(TSimFault::Late(1180));
+    qint64 start = VirtualTime::Now();
+    ReadFloat();
+    Run(5000);
+    EXPECT_EQ(outcomes, (std::vector<Outcome>{{8, start + 1200}}));
+    EXPECT_EQ(sends.size(), 1u);
+
+    // An answer that does not fit pays for one of its request's sends: the
+    // next read of a value of the same size needs no probe.
+    FreshLine();
+    outcomes.clear();
+    device.ClearFaults();
+    device.ClearLog();
+    device.AddFault(TSimFault::TruncatedLong());
+    next = [this] {
+        next = [] {};
+        ReadFloat(101, rkRead, dtInt32);
+    };
+    ReadFloat();
+    Run(5000);
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
+    ASSERT_EQ(device.Log().size(), 3);
+    EXPECT_EQ(device.Log()[2].Param, 101);
+    EXPECT_EQ(engine->OwedAnswers(), 0);
+
+    // The port opened again keeps what was owed: a read after it never
+    // takes the answers of one sent before.
+    FreshLine();
+    outcomes.clear();
+    device.SetStopped(true);
+    ReadFloat();
+    Run(500);
+    EXPECT_TRUE(engine->Connect());
+    ReadFloat(101, rkRead, dtInt32);
+    device.SetStopped(false);
+    Run(5000);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].result, 8);
+    EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
+}
+
+TEST_F(EngineTest, AStoppedTransmitterThatGoesOnNeverHandsARequestAnotherOnesValue)
+{
+    // The transmitter stops during a PV read and goes on 4 s or 8 s later,
+    // answering what it kept, each answer its turnaround after the one
+    // before. The serial number's read (a value of a float's size) follows
+    // the PV read, and is repeated once more after a failure.
+    for (const qint64 stop : {4000, 8000}) {
+        for (const int turnaround : {20, 150, 250, 400, 800, 1100}) {
+            SCOPED_TRACE(std::to_string(stop) + " ms stopped, turnaround " + std::to_string(turnaround));
+            FreshLine();
+            outcomes.clear();
+            device.ClearFaults();
+            device.SetTurnaround(turnaround);
+            device.SetStopped(true);
+            int serialReads = 0;
+            std::function<void()> readSerial = [&] {
+                if (++serialReads <= 2 && (serialReads == 1 || LinkState.ResultCode != 8)) {
+                    next = readSerial;
+                    RequestBlock.ValueInt32 = 0;
+                    ReadFloat(101, rkRead, dtInt32);
+                }
+            };
+            next = readSerial;
+            ReadFloat();
+            Run(stop);
+            device.SetStopped(false);
+            Run(30000);
+            ASSERT_GE(outcomes.size(), 2u);
+            for (size_t i = 1; i < outcomes.size(); ++i)
+                EXPECT_TRUE(outcomes[i].result == 8 || outcomes[i].result == 200) << outcomes[i].result;
+            EXPECT_EQ(outcomes.back().result, 8);
+            EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
+            next = {};
+            device.SetTurnaround(20);
+        }
     }
 }
 
@@ -329,11 +528,12 @@ TEST_F(EngineTest, AnswersOfARequestThatGaveWayOrWasAnsweredGarbledAreAwaited)
     EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
 }
 
-TEST_F(EngineTest, AfterAStoppedTransmitterGoesOnTheRequestTakesTheLastOfItsAnswers)
+TEST_F(EngineTest, AfterAStoppedTransmitterGoesOnTheRequestTakesItsOwnAnswer)
 {
-    // The transmitter stops: a PV read ends with 200, the serial number's
-    // read goes out once the PV's answers are no longer awaited. Going on,
-    // the transmitter answers all four frames, its own last.
+    // The transmitter stops: a PV read ends with 200, and a probe goes
+    // before the serial number's read. Going on, the transmitter answers
+    // every frame it kept; the read goes out once the PV's answers have
+    // come, and takes its own.
     device.SetTurnaround(20);
     device.SetStopped(true);
     next = [this] {
@@ -344,7 +544,7 @@ TEST_F(EngineTest, AfterAStoppedTransmitterGoesOnTheRequestTakesTheLastOfItsAnsw
     Run(6000);
     device.SetStopped(false);
     Run(5000);
-    EXPECT_EQ(outcomes, (std::vector<Outcome>{{200, 3620}, {8, 6080 + TRequestEngine::SettleMs}}));
+    EXPECT_EQ(outcomes, (std::vector<Outcome>{{200, 3620}, {8, 6120}}));
     EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
     EXPECT_EQ(engine->OwedAnswers(), 0);
 

@@ -30,6 +30,9 @@ const QString kWriteQuestion = "Error during writing the data to transmitter, re
 const QString kWriteWarning = "Error during transmitter configuration writing. Incorrect configuration settings may "
                               "cause undefined errors. Configuration should be stored again.";
 const QString kWritten = "Configuration was written to transmitter without any errors.";
+// The read the engine sends before repeating a request whose sends went
+// unanswered: their answers may still come.
+const QString kProbe = "r110";
 
 // "r50/3": a read of element 3 of parameter 50; "w111": a write.
 QStringList Expand(const QString& spec)
@@ -554,8 +557,12 @@ TEST_F(TransferEndToEnd, AFailedReadStepIsRepeatedOnYesAndRestoresTheBackupOnNo)
         EXPECT_EQ(ProcessRecord.Process, 0);
         EXPECT_TRUE(MainForm->PrevodnikLoadBtn->isEnabled());
         if (answer == mrYes) {
+            // The repeat goes after a probe: the three unanswered reads of
+            // a float may still be answered.
             QStringList order = Order(kGenerations[5], false);
-            order.insert(order.indexOf("r5"), 3, "r5");
+            const qsizetype repeat = order.indexOf("r5");
+            order.insert(repeat, kProbe);
+            order.insert(repeat, 3, "r5");
             EXPECT_EQ(Requests(), order);
             EXPECT_WIRE(ConfigRecord.Damping, 4.0);
             EXPECT_EQ(ConfigSource, csTransmitter);
@@ -668,12 +675,13 @@ TEST_F(TransferEndToEnd, AFailedReadBackOfACompleteWriteEndsWithTheWritesMessage
             Write();
 
             EXPECT_EQ(boxes.Texts(), (QStringList{kReadQuestion, kWritten}));
-            // Three silent sends, then the repeat on Yes; No sends nothing more.
+            // Three silent sends, then the repeat on Yes, after a probe; No
+            // sends nothing more.
             QStringList sent = readBack.mid(0, failing);
-            for (int i = 0; i < (answer == mrYes ? 4 : 3); ++i)
+            for (int i = 0; i < 3; ++i)
                 sent << readBack[failing];
             if (answer == mrYes)
-                sent << readBack.mid(failing + 1);
+                sent << kProbe << readBack.mid(failing);
             const QStringList requests = Requests();
             EXPECT_EQ(requests.mid(requests.lastIndexOf("w111") + 1), sent);
             EXPECT_EQ(ProcessRecord.Process, 0);

@@ -243,8 +243,9 @@ TEST_F(ColdJunctionEndToEnd, AFailedReadAsksTheReadingQuestion)
         EXPECT_EQ(Boxes().ShownBoxes()[0].text, kReadQuestion);
         EXPECT_FALSE(progressWhileAsked);
         if (repeat) {
-            // Three silent sends of 211, then the repeat, then the rest.
-            EXPECT_EQ(Requests(), "r112 r210 r211 r211 r211 " + kPasses.mid(QString("r210 ").size()));
+            // Three silent sends of 211, then the repeat after a probe (their
+            // answers may still come), then the rest.
+            EXPECT_EQ(Requests(), "r112 r210 r211 r211 r211 r110 " + kPasses.mid(QString("r210 ").size()));
             EXPECT_EQ(MainForm->HodnTemperCJLbl->text(), QString::fromUtf8("23.4 °C"));
         } else {
             EXPECT_EQ(Requests(), "r112 r210 r211 r211 r211");

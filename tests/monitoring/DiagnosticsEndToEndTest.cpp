@@ -430,7 +430,9 @@ TEST_F(DiagnosticsEndToEnd, StopDuringAnOpenRequestCancelsItAndTheTestModeIsShow
         ClearLog();
         MainForm->ProCasBtn->click();
         RunUntilIdle();
-        EXPECT_EQ(Requests(), kIdent + " r200");
+        // The PV read broken off may still be answered: a probe goes
+        // before the serial number's read, whose value has a float's size.
+        EXPECT_EQ(Requests(), "r110 " + kIdent + " r200");
     }
 }
 

@@ -311,12 +311,13 @@ TEST_F(MonitoringCycleTest, AFailedReadOfThePreludeAsksTheProgramWhichMayRepeatI
     EXPECT_EQ(events, QStringList({"running", "identify 0", "ask to repeat"}));
     EXPECT_EQ(Requests(), "50 51 51 51");
     EXPECT_FALSE(cycle->MonitorTimer->Enabled());
-    // Yes sends the request again, once the answers owed to the three sends
-    // before can no longer come; the cycle goes on from its answer.
+    // Yes sends the request again after a probe, a read whose value has
+    // another size than the answers the three sends before may still get;
+    // the cycle goes on from its answer.
     LinkState.AttemptsLeft = 3;
     engine->SestavPrikaz();
     VirtualTime::Advance(3000);
-    EXPECT_EQ(Requests(), "50 51 51 51 51 55");
+    EXPECT_EQ(Requests(), "50 51 51 51 101 51 55");
     EXPECT_EQ(lines.mid(7, 2), QStringList({kRule, kHeader}));
     EXPECT_TRUE(cycle->MonitorTimer->Enabled());
 }

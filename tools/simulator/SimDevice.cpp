@@ -65,6 +65,7 @@ TSimFault MakeFault(TSimFaultKind kind, int value = 0)
 
 TSimFault TSimFault::Silent(int requests) { return MakeFault(TSimFaultKind::Silence).Times(requests); }
 TSimFault TSimFault::Late(int ms) { return MakeFault(TSimFaultKind::Delay, ms); }
+TSimFault TSimFault::Held(int ms) { return MakeFault(TSimFaultKind::Hold, ms); }
 TSimFault TSimFault::WrongCheckByte() { return MakeFault(TSimFaultKind::BadCheck); }
 TSimFault TSimFault::WrongEndByte() { return MakeFault(TSimFaultKind::BadEnd); }
 TSimFault TSimFault::WithStatusBits(uint8_t bits) { return MakeFault(TSimFaultKind::StatusBits, bits); }
@@ -503,6 +504,7 @@ void TSimDevice::Answer(TSimRequest& r)
         a.Content.clear();
     }
     int delay = 0;
+    int hold = 0;
     QByteArray noise;
     QList<int> gaps;
     int gapMs = 0;
@@ -512,6 +514,7 @@ void TSimDevice::Answer(TSimRequest& r)
         case TSimFaultKind::StatusBits: a.Status |= uint8_t(f.Value); break;
         case TSimFaultKind::OtherSource: a.Source = uint8_t(f.Value); break;
         case TSimFaultKind::Delay: delay += f.Value; break;
+        case TSimFaultKind::Hold: hold = std::max(hold, f.Value); break;
         case TSimFaultKind::Noise: noise += f.Bytes; break;
         case TSimFaultKind::BadCheck: badCheck = true; break;
         case TSimFaultKind::BadEnd: badEnd = true; break;
@@ -535,13 +538,14 @@ void TSimDevice::Answer(TSimRequest& r)
         bytes[bytes.size() - 1] = '\0';
     for (int& g : gaps)
         g += int(noise.size());
-    Schedule(noise + bytes, gaps, gapMs, delay);
+    Schedule(noise + bytes, gaps, gapMs, delay, hold);
 }
 
 // Puts answer bytes on the way to the PC. Byte i goes out at its due time:
 // the start, plus a character time per byte under wire-time emulation, plus
 // the gap of every split that comes before it.
-void TSimDevice::Schedule(const QByteArray& bytes, const QList<int>& gapsBefore, int gapMs, double extraDelayMs)
+void TSimDevice::Schedule(const QByteArray& bytes, const QList<int>& gapsBefore, int gapMs, double extraDelayMs,
+                          double holdMs)
 {
     const double now = double(TickCount());
     double start = now;
@@ -553,7 +557,7 @@ void TSimDevice::Schedule(const QByteArray& bytes, const QList<int>& gapsBefore,
     // before.
     if (!pending_.empty())
         start = std::max(start, double(pending_.back().due));
-    start += turnaroundMs_ + extraDelayMs;
+    start = std::max(start + turnaroundMs_ + extraDelayMs, now + holdMs);
 
     double t = start;
     for (int i = 0; i < bytes.size(); ++i) {

@@ -50,7 +50,9 @@ struct TSimRequest {
 // A fault for the next matching requests.
 enum class TSimFaultKind {
     Silence,     // no answer at all
-    Delay,       // the answer starts Value ms later
+    Delay,       // the answer starts Value ms later (and those behind it)
+    Hold,        // the answer starts Value ms after its request came, but
+                 // never before the answer ahead of it
     BadCheck,    // the check byte is off by one
     BadEnd,      // the end byte is 0x00
     Noise,       // Bytes go out before the answer
@@ -75,6 +77,7 @@ struct TSimFault {
 
     static TSimFault Silent(int requests = 1);
     static TSimFault Late(int ms);
+    static TSimFault Held(int ms);
     static TSimFault WrongCheckByte();
     static TSimFault WrongEndByte();
     static TSimFault NoiseBefore(const QByteArray& bytes);
@@ -207,7 +210,8 @@ private:
     void Decode(const QByteArray& frame);
     bool ParseLong(const QByteArray& frame, TSimRequest& r, QString& reason);
     void Answer(TSimRequest& r);
-    void Schedule(const QByteArray& bytes, const QList<int>& gapsBefore, int gapMs, double extraDelayMs);
+    void Schedule(const QByteArray& bytes, const QList<int>& gapsBefore, int gapMs, double extraDelayMs,
+                  double holdMs = 0);
     void Pump();
 
     struct Pending {
