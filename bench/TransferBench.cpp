@@ -5,9 +5,18 @@
 // turnaround for each exchange.
 //
 //   tavro-bench-transfer [--pty] [--turnaround ms] [--profile name] [--exchanges]
+//                        [--rates 2400,9600,19200] [--fault lost|damaged [--fault-at n]]
 //
 // --pty goes through a pseudo-terminal and the program's real serial port in
-// place of the in-process line.
+// place of the in-process line. --rates reads at the rates named only.
+// --fault puts one fault on the n-th request of each read (the 30th unless
+// --fault-at says otherwise; the identification's requests count): "lost",
+// the transmitter does not answer it; "damaged", its answer comes with a
+// wrong check byte. Only that one send is hit: a re-send of the same request
+// is answered. Every question the read asks is answered Yes and counted.
+// Every read's configuration but the working time is compared with the one a
+// clean read without wire-time emulation gets from the same simulated
+// transmitter.
 //
 // Each rate is read in two ways. In process: the main window is never shown
 // and its Read handler is called directly. Then through the main window, as
@@ -34,19 +43,33 @@
 #include "shell/SettingsForm.h"
 #include "support/NoSerialPorts.h"
 #include "support/OwnRuntimeFolder.h"
+#include "texts/Retezce.h"
+#include "texts/TextIds.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 enum class TPath { InProcess, Window };
+enum class TFault { None, Lost, Damaged };
+
+struct TBenchOptions {
+    int turnaroundMs = 5;
+    TSimProfile profile;
+    bool pty = false;
+    bool wireTime = true;
+    TFault fault = TFault::None;
+    int faultAt = 30; // the request of the read the fault hits, from 1
+};
 
 // One request and its answer, in ms since the read started.
 struct TExchange {
@@ -63,8 +86,11 @@ struct TRun {
     qint64 bytes = 0;
     double elapsedMs = 0;
     double limitMs = 0;
-    QStringList boxes;
+    QStringList boxes;        // every one answered Yes where Yes was offered
+    bool faulty = false;      // a fault was to hit one request
+    QString faultOn;          // the request the fault hit, empty when none did
     bool complete = false;
+    QByteArray config;        // the configuration read but its working time, when the read ended
     std::vector<TExchange> log;
 };
 
@@ -97,16 +123,18 @@ TSplit SplitOf(const TRun& run)
     return split;
 }
 
-TRun ReadAt(int baud, int turnaroundMs, const TSimProfile& profile, bool pty, TPath path)
+TRun ReadAt(int baud, const TBenchOptions& options, TPath path)
 {
     TRun run;
     run.baud = baud;
+    run.faulty = options.fault != TFault::None;
+    const int turnaroundMs = options.turnaroundMs;
 
-    TSimDevice device(profile, 0);
-    device.SetWireTime(true);
+    TSimDevice device(options.profile, 0);
+    device.SetWireTime(options.wireTime);
     device.SetTurnaround(turnaroundMs);
     TSimPty simPty(&device);
-    if (pty) {
+    if (options.pty) {
         QString error;
         if (!simPty.Open(error)) {
             std::fprintf(stderr, "no pseudo-terminal: %s\n", qPrintable(error));
@@ -127,7 +155,7 @@ TRun ReadAt(int baud, int turnaroundMs, const TSimProfile& profile, bool pty, TP
     }
     // The program's own serial port finds the pseudo-terminal as COM1 at
     // start-up; the in-process line takes its place otherwise.
-    if (!pty)
+    if (!options.pty)
         MainForm->RequestEngine->CommPortDriver->SetLine(new TSimLine(&device));
     const int baudIndex = baud == 2400 ? 2 : baud == 9600 ? 4 : 5;
     SettingsForm->BaudRateRG->SetItemIndex(baudIndex);
@@ -151,11 +179,21 @@ TRun ReadAt(int baud, int turnaroundMs, const TSimProfile& profile, bool pty, TP
     QElapsedTimer clock;
     const auto sinceStart = [&clock] { return double(clock.nsecsElapsed()) / 1e6; };
     const double charMs = device.CharacterMs();
+    // The simulator takes a fault for the requests that come after it is
+    // added: it is added once the request before the chosen one is handled.
+    const auto armFault = [&] {
+        if (options.fault == TFault::None || int(run.log.size()) != options.faultAt - 1)
+            return;
+        device.AddFault(options.fault == TFault::Lost ? TSimFault::Silent(1) : TSimFault::WrongCheckByte());
+    };
     QObject::connect(&device, &TSimDevice::RequestDecoded, [&](const TSimRequest& request) {
         TExchange e;
         e.requestAt = sinceStart();
         e.requestBytes = int(request.Frame.size());
         run.log.push_back(e);
+        if (options.fault != TFault::None && int(run.log.size()) == options.faultAt)
+            run.faultOn = request.Text();
+        armFault();
     });
     QObject::connect(&device, &TSimDevice::BytesToPc, [&](const QByteArray& b) {
         run.bytes += b.size();
@@ -173,6 +211,7 @@ TRun ReadAt(int baud, int turnaroundMs, const TSimProfile& profile, bool pty, TP
         return (box.buttons & mbYes) ? int(mrYes) : int(mrOk);
     });
 
+    armFault();
     clock.start();
     if (path == TPath::Window)
         MainForm->PrevodnikLoadBtn->click();
@@ -183,7 +222,19 @@ TRun ReadAt(int baud, int turnaroundMs, const TSimProfile& profile, bool pty, TP
     while (ProcessRecord.Process != 0 && clock.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     run.elapsedMs = double(clock.nsecsElapsed()) / 1e6;
-    run.complete = ProcessRecord.Process == 0 && ConfigSource == csTransmitter && run.boxes.isEmpty();
+    // A read with a fault may ask whether to repeat, and nothing else.
+    const bool asked = std::all_of(run.boxes.begin(), run.boxes.end(), [&](const QString& box) {
+        return options.fault != TFault::None && box == ProgramText(txReadErrorRepeat);
+    });
+    run.complete = ProcessRecord.Process == 0 && ConfigSource == csTransmitter && asked
+                && run.faulty == !run.faultOn.isEmpty();
+    if (ProcessRecord.Process == 0 && ConfigSource == csTransmitter) {
+        // The transmitter's working time counts on while a read runs.
+        TConfigRecord read = ConfigRecord;
+        read.WorkingTime = 0;
+        const auto bytes = read.ToBytes();
+        run.config = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    }
 
     run.exchanges = int(device.Log().size());
     for (const TSimRequest& r : device.Log())
@@ -195,11 +246,22 @@ TRun ReadAt(int baud, int turnaroundMs, const TSimProfile& profile, bool pty, TP
     return run;
 }
 
-void PrintRun(const TRun& run)
+void PrintHeader()
 {
-    std::printf("%8d %10d %8lld %12.1f %12.1f %7.3f%s\n", run.baud, run.exchanges, run.bytes, run.elapsedMs,
-                run.limitMs, run.limitMs > 0 ? run.elapsedMs / run.limitMs : 0.0,
-                run.complete ? "" : "  (read did not complete)");
+    std::printf("%8s %10s %8s %12s %12s %7s %6s %7s\n", "baud", "exchanges", "bytes", "taken ms", "limit ms", "ratio",
+                "boxes", "config");
+}
+
+// `reference` is the configuration of a clean read.
+void PrintRun(const TRun& run, const QByteArray& reference)
+{
+    const char* config = run.config.isEmpty() ? "none" : run.config == reference ? "same" : "DIFFERS";
+    std::printf("%8d %10d %8lld %12.1f %12.1f %7.3f %6d %7s%s\n", run.baud, run.exchanges, run.bytes,
+                run.elapsedMs, run.limitMs, run.limitMs > 0 ? run.elapsedMs / run.limitMs : 0.0,
+                int(run.boxes.size()), config, run.complete ? "" : "  (read did not complete)");
+    if (run.faulty)
+        std::printf("         fault on: %s\n", run.faultOn.isEmpty() ? "no request (the read is shorter)"
+                                                                       : qPrintable(run.faultOn));
     for (const QString& box : run.boxes)
         std::printf("         box: %s\n", qPrintable(box));
     std::fflush(stdout);
@@ -252,35 +314,81 @@ int main(int argc, char** argv)
     QCommandLineOption turnaround({"t", "turnaround"}, "Simulator turnaround per answer, ms (default 5).", "ms", "5");
     QCommandLineOption profile({"p", "profile"}, "Simulator profile (default fw191).", "name", "fw191");
     QCommandLineOption exchanges("exchanges", "List every exchange of the reads through the main window.");
-    parser.addOptions({pty, turnaround, profile, exchanges});
+    QCommandLineOption ratesOption("rates", "Baud rates to read at (default 2400,9600,19200).", "list",
+                                   "2400,9600,19200");
+    QCommandLineOption fault("fault", "One fault in each read: lost (no answer) or damaged (wrong check byte).",
+                             "lost|damaged");
+    QCommandLineOption faultAt("fault-at", "The request of the read the fault hits (default 30).", "n", "30");
+    parser.addOptions({pty, turnaround, profile, exchanges, ratesOption, fault, faultAt});
     parser.process(app);
 
+    TBenchOptions options;
     const std::optional<TSimProfile> chosen = SimProfileByName(parser.value(profile));
     if (!chosen) {
         std::fprintf(stderr, "unknown profile; known: %s\n", qPrintable(SimProfileNames().join(", ")));
         return 2;
     }
-    const int turnaroundMs = parser.value(turnaround).toInt();
-    const QList<int> rates{2400, 9600, 19200};
+    options.profile = *chosen;
+    options.turnaroundMs = parser.value(turnaround).toInt();
+    options.pty = parser.isSet(pty);
+    QList<int> rates;
+    for (const QString& rate : parser.value(ratesOption).split(',', Qt::SkipEmptyParts)) {
+        if (!QList<int>{2400, 9600, 19200}.contains(rate.toInt())) {
+            std::fprintf(stderr, "unknown rate %s; known: 2400, 9600, 19200\n", qPrintable(rate));
+            return 2;
+        }
+        rates << rate.toInt();
+    }
+    if (parser.isSet(fault)) {
+        const QString kind = parser.value(fault);
+        if (kind != "lost" && kind != "damaged") {
+            std::fprintf(stderr, "unknown fault %s; known: lost, damaged\n", qPrintable(kind));
+            return 2;
+        }
+        options.fault = kind == "lost" ? TFault::Lost : TFault::Damaged;
+    }
+    options.faultAt = parser.value(faultAt).toInt();
+    if (options.faultAt < 1) {
+        std::fprintf(stderr, "--fault-at counts from 1\n");
+        return 2;
+    }
+
+    // What the simulated transmitter holds, as a clean read without the
+    // line's wire time gets it: quick, and the same for every rate.
+    TBenchOptions clean = options;
+    clean.pty = false;
+    clean.wireTime = false;
+    clean.turnaroundMs = 0;
+    clean.fault = TFault::None;
+    const TRun reference = ReadAt(rates.isEmpty() ? 2400 : rates.front(), clean, TPath::InProcess);
+    if (reference.config.isEmpty()) {
+        std::fprintf(stderr, "the clean read without wire time did not end\n");
+        return 1;
+    }
 
     std::printf("Whole-configuration read, profile %s, odd parity, turnaround %d ms, through %s\n",
-                qPrintable(chosen->Name), turnaroundMs, parser.isSet(pty) ? "a pseudo-terminal" : "the in-process line");
-    std::printf("%8s %10s %8s %12s %12s %7s\n", "baud", "exchanges", "bytes", "taken ms", "limit ms", "ratio");
+                qPrintable(chosen->Name), options.turnaroundMs,
+                options.pty ? "a pseudo-terminal" : "the in-process line");
+    if (options.fault != TFault::None)
+        std::printf("One %s answer: request %d of each read; every question answered Yes\n",
+                    options.fault == TFault::Lost ? "lost" : "damaged", options.faultAt);
+    std::printf("boxes: questions answered; config: against a clean read without wire time, but the working time\n");
+    PrintHeader();
     bool allComplete = true;
     std::vector<TRun> inProcess;
     for (int baud : rates) {
-        inProcess.push_back(ReadAt(baud, turnaroundMs, *chosen, parser.isSet(pty), TPath::InProcess));
-        PrintRun(inProcess.back());
-        allComplete = allComplete && inProcess.back().complete;
+        inProcess.push_back(ReadAt(baud, options, TPath::InProcess));
+        PrintRun(inProcess.back(), reference.config);
+        allComplete = allComplete && inProcess.back().complete && inProcess.back().config == reference.config;
     }
 
     std::printf("\nThe same through the main window: shown, its Read button clicked\n");
-    std::printf("%8s %10s %8s %12s %12s %7s\n", "baud", "exchanges", "bytes", "taken ms", "limit ms", "ratio");
+    PrintHeader();
     std::vector<TRun> window;
     for (int baud : rates) {
-        window.push_back(ReadAt(baud, turnaroundMs, *chosen, parser.isSet(pty), TPath::Window));
-        PrintRun(window.back());
-        allComplete = allComplete && window.back().complete;
+        window.push_back(ReadAt(baud, options, TPath::Window));
+        PrintRun(window.back(), reference.config);
+        allComplete = allComplete && window.back().complete && window.back().config == reference.config;
     }
 
     std::printf("\nTime over the bound, ms: to the first request, from an answer to the next request and the\n"
