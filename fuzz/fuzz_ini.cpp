@@ -14,8 +14,11 @@
 // Windows-1250 a character without a byte of its own reads back as the
 // encoding gives it back. A value with a line break (a CR inside a line) is
 // refused by the writer, which must say so: its key is left out of the
-// written file. A line read as UTF-8 that is not valid UTF-8 is read as
-// Windows-1250 and written as UTF-8.
+// written file. A file read as UTF-8 that is not valid UTF-8 throughout has
+// each line read as UTF-8 or as Windows-1250, and written as UTF-8; a line
+// of it reads as UTF-8 only when Windows-1250 has every character it gives,
+// so every name and value read from such a file has only characters
+// Windows-1250 has.
 
 #include "platform/Cp1250.h"
 #include "platform/IniFile.h"
@@ -73,13 +76,21 @@ QStringList SectionNames(const QStringList& texts)
 
 // The file's text in each encoding the reader may read a line in: every
 // line in Windows-1250, and a UTF-8 file's valid lines as UTF-8 (decoding
-// the whole file as UTF-8 gives those lines as the reader reads them).
+// the whole file as UTF-8 gives those lines as the reader reads those it
+// takes as UTF-8).
 QStringList Decodings(const QByteArray& bytes, TIniEncoding encoding)
 {
     QStringList texts{DecodeCp1250(bytes)};
     if (encoding == TIniEncoding::Utf8)
         texts.append(QString::fromUtf8(bytes));
     return texts;
+}
+
+// Whether the reader takes the file as UTF-8 throughout: valid UTF-8 after
+// a byte-order mark, if any.
+bool Utf8Throughout(const QByteArray& bytes)
+{
+    return (bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes).isValidUtf8();
 }
 
 bool Writable(const QString& value)
@@ -135,6 +146,11 @@ void RoundTrip(const QByteArray& bytes, TIniEncoding encoding, TIniLineEnd lineE
 {
     const TIniFile read = TIniFile::FromBytes(bytes, encoding, lineEnd);
     const QStringList sections = SectionNames(Decodings(bytes, encoding));
+    if (encoding == TIniEncoding::Utf8 && !Utf8Throughout(bytes))
+        for (const QString& section : sections)
+            for (const auto& [key, value] : read.ReadSectionValues(section))
+                if (!HasCp1250Bytes(key) || !HasCp1250Bytes(value))
+                    Fail("a file that is not UTF-8 throughout reads a character Windows-1250 has not", section, key);
 
     const QString writtenName = Folder().filePath(QStringLiteral("written.ini"));
     QFile::remove(writtenName);

@@ -39,6 +39,9 @@ void TMainForm::LinearBtnClick(QObject*)
     w->LinearPageCtrl->ShowPage(w->LinearTab);
     w->LinearPageCtrlChange();
     LinChanged = LinFromFile = LinTableEdited = CjTableEdited = RtdConstEdited = 0;
+    // Once before the loop: after a No to the erase question the operator
+    // goes on where the window was left.
+    w->GoToFirstCells();
 
     bool accepted = false;
     for (;;) {

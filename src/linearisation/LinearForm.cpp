@@ -672,9 +672,8 @@ QTableWidget* TLinearForm::GridOfPage(QWidget* page) const
     return page == LinearTab ? LnTStrGrd : page == KompenzTab ? KPStrGrd : nullptr;
 }
 
-void TLinearForm::showEvent(QShowEvent* event)
+void TLinearForm::GoToFirstCells()
 {
-    QDialog::showEvent(event);
     for (QTableWidget* grid : {LnTStrGrd, KPStrGrd}) {
         const QSignalBlocker blocker(grid);
         grid->setCurrentCell(0, 0);

@@ -145,11 +145,12 @@ public:
     TLinFitResult LastLinFit;
     TCjFitResult LastCjFit;
 
-protected:
-    // Each opening puts both grids on their first cell and the keyboard on
-    // the grid of the page shown, so that values typed at once, without a
-    // click, land where the grid shows them.
-    void showEvent(QShowEvent* event) override;
+    // Puts both grids on their first cell and the keyboard on the grid of
+    // the page shown. Each opening calls it before the window is shown, so
+    // that values typed at once, without a click, land where the grid shows
+    // them; a restore from minimised or a return to the window does not,
+    // and the operator's cell, selection and typing stay.
+    void GoToFirstCells();
 
 private:
     // The point grid of a page; nullptr for a page without one.

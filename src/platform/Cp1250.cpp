@@ -40,3 +40,8 @@ QByteArray EncodeCp1250(const QString& text)
     }
     return result;
 }
+
+bool HasCp1250Bytes(const QString& text)
+{
+    return DecodeCp1250(EncodeCp1250(text)) == text;
+}

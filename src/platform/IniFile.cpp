@@ -81,6 +81,16 @@ std::optional<int> IniTextToInteger(const QString& text)
     return int(value);
 }
 
+// Whether a line of a file that is not UTF-8 throughout was kept in UTF-8:
+// it is valid UTF-8 and every character it then gives has a Windows-1250
+// byte. The bytes of a Windows-1250 line can happen to form UTF-8, but then
+// give letters of other scripts ("Úžas", DA 9E 61 73, would give "ڞas"),
+// while a UTF-8 line among Windows-1250 ones holds letters that code page has.
+bool IsUtf8Line(const QByteArray& line)
+{
+    return line.isValidUtf8() && HasCp1250Bytes(QString::fromUtf8(line));
+}
+
 locale_t CLocale()
 {
     static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -112,19 +122,21 @@ TIniFile TIniFile::FromBytes(const QByteArray& bytes, TIniEncoding encoding, TIn
 
 void TIniFile::Parse(const QByteArray& bytes)
 {
-    // A line of a UTF-8 file that is not valid UTF-8 was kept in
-    // Windows-1250, by an older version or by an editor: read as UTF-8 it
-    // would lose its letters. The decision is the line's own, so that one
-    // such line leaves the letters of the others as they are. (No byte of a
-    // UTF-8 sequence is a line feed, so the lines split before decoding.)
+    // A UTF-8 file that is not valid UTF-8 throughout was kept in
+    // Windows-1250, wholly by an older version or in part by an editor: read
+    // as UTF-8 its lines would lose their letters. Its lines are decided one
+    // by one (IsUtf8Line), so that one Windows-1250 line leaves the letters
+    // of the UTF-8 ones as they are. (No byte of a UTF-8 sequence is a line
+    // feed, so the lines split before decoding.)
     const bool utf8 = encoding_ == TIniEncoding::Utf8;
     QByteArray text = bytes;
     // Editors on other systems like to start a UTF-8 file with a byte-order mark.
     if (utf8 && text.startsWith("\xEF\xBB\xBF"))
         text.remove(0, 3);
+    const bool utf8Throughout = utf8 && text.isValidUtf8();
     lines_.clear();
     for (const QByteArray& line : text.split('\n'))
-        lines_.append(utf8 && line.isValidUtf8() ? QString::fromUtf8(line) : DecodeCp1250(line));
+        lines_.append(utf8Throughout || (utf8 && IsUtf8Line(line)) ? QString::fromUtf8(line) : DecodeCp1250(line));
     if (lines_.back().isEmpty())
         lines_.removeLast(); // the end of the last line
     for (QString& line : lines_)

@@ -18,12 +18,13 @@
 // quotes, so that it reads back as it was written. A value with a line break
 // (CR or LF) is not written: the write fails and the key keeps its value.
 // The encoding and the line end of the file are the caller's choice; reading
-// accepts LF and CR LF alike. A line of a UTF-8 file that is not valid UTF-8
-// (one kept in Windows-1250 by an older version or an editor) is read as
-// Windows-1250, each line on its own: a file kept wholly in Windows-1250
-// keeps its letters (only a line whose bytes happen to form UTF-8, which
-// its letters practically never do, would read as UTF-8), and one such line
-// does not change how the others read. Every line is saved as UTF-8.
+// accepts LF and CR LF alike. A UTF-8 file that is valid UTF-8 throughout is
+// read as UTF-8. One that is not (kept in Windows-1250, wholly by an older
+// version or in part by an editor) is read line by line: a line is UTF-8
+// when it is valid UTF-8 and every character it then gives has a
+// Windows-1250 byte, else Windows-1250. So a Windows-1250 line whose bytes
+// happen to form UTF-8 keeps its letters, and one Windows-1250 line does
+// not change how the UTF-8 lines read. Every line is saved as UTF-8.
 
 #include <QList>
 #include <QPair>

@@ -274,7 +274,7 @@ public:
     void FRUsrLinCBxChange();
     void ShowConnectionGroups(const TConnectionGroups& groups);
 
-    // ---- Loading and saving configurations (model/MainForm_files.cpp) ----
+    // ---- Loading and saving configurations (editor/MainForm_files.cpp) ----
     void DiskLoadBtnClick(QObject* sender);
     void LoadConfMnuClick(QObject* sender);
     // Loads one file (an empty name asks with the open dialog); quiet, for

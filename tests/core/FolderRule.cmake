@@ -1,6 +1,7 @@
-# The folder rule of the core: model/ and texts/ lie below every subsystem.
-# Each of their files includes headers of its own folder, of platform/ and of
-# texts/ only; an include of any other folder of src/, or one that climbs out
+# The folder rule of the bottom layers: platform/ lies below everything and
+# includes headers of its own folder only; model/ and texts/ lie below every
+# subsystem and include headers of their own folder, of platform/ and of
+# texts/ only. An include of any other folder of src/, or one that climbs out
 # of src/'s folders with "..", is reported with its file and stops the build.
 #
 #   cmake -DSOURCE_ROOT=<src> -DFILES=<files> -DSTAMP=<file> -P FolderRule.cmake
@@ -21,7 +22,11 @@ set(broken)
 foreach(path IN LISTS FILES)
   file(RELATIVE_PATH relative "${SOURCE_ROOT}" "${path}")
   string(REGEX REPLACE "/.*" "" own "${relative}")
-  set(allowed "${own}" platform texts)
+  if(own STREQUAL "platform")
+    set(allowed platform)
+  else()
+    set(allowed "${own}" platform texts)
+  endif()
   file(STRINGS "${path}" includes REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS includes)
     if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"]")
@@ -41,7 +46,7 @@ endforeach()
 
 if(broken)
   list(JOIN broken "\n" report)
-  message(FATAL_ERROR "model/ and texts/ include only their own folder, platform/ and texts/; "
-                      "these include a subsystem's header:\n${report}")
+  message(FATAL_ERROR "platform/ includes only its own folder, model/ and texts/ only their own folder, "
+                      "platform/ and texts/; these include a folder above them:\n${report}")
 endif()
 file(TOUCH "${STAMP}")

@@ -60,6 +60,19 @@ protected:
         QTimer::singleShot(0, LinearForm, std::move(whileOpen));
         F().LinearBtnClick(F().LinearBtn);
     }
+    // Keys as the operator types them, each to the window, which hands it to
+    // its focused widget; a tab moves on to the next cell.
+    static void TypeKeys(const char* keys)
+    {
+        QWindow* window = W().windowHandle();
+        for (const char* key = keys; *key; ++key) {
+            if (*key == '\t')
+                QTest::keyClick(window, Qt::Key_Tab);
+            else
+                QTest::keyClick(window, *key);
+            QCoreApplication::processEvents();
+        }
+    }
     // The next graph window closes as soon as it is open.
     static void CloseGraphWhenShown()
     {
@@ -130,13 +143,7 @@ TEST_F(LinearFormTest, TypingRightAfterTheWindowOpensFillsTheGridFromItsFirstCel
     const char* const typed[] = {"0", "0", "100", "98", "200", "202"};
     auto typeAndCheck = [&](QTableWidget* grid) {
         QTest::qWait(0);
-        QWindow* window = W().windowHandle();
-        for (const char* value : typed) {
-            for (const char* key = value; *key; ++key)
-                QTest::keyClick(window, *key);
-            QTest::keyClick(window, Qt::Key_Tab);
-            QCoreApplication::processEvents();
-        }
+        TypeKeys("0\t0\t100\t98\t200\t202\t");
         for (int row = 1; row <= 3; ++row)
             for (int column = 1; column <= 2; ++column)
                 EXPECT_EQ(Cell(grid, row, column).toStdString(), typed[2 * (row - 1) + column - 1])
@@ -163,8 +170,41 @@ TEST_F(LinearFormTest, TypingRightAfterTheWindowOpensFillsTheGridFromItsFirstCel
         SCOPED_TRACE(opening);
         W().LinearPageCtrl->ShowPage(W().KompenzTab);
         QTimer::singleShot(0, LinearForm, [&] { typeAndCheck(W().KPStrGrd); });
+        W().GoToFirstCells();
         W().exec();
     }
+}
+
+// A window minimised and restored while points are typed keeps the
+// operator's place: the cell being typed keeps what it holds, the typing
+// goes on from the current cell, and no point typed before is overwritten.
+TEST_F(LinearFormTest, TypingGoesOnFromTheCurrentCellAfterTheWindowIsRestored)
+{
+    auto minimiseAndRestore = [] {
+        W().showMinimized();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(W().isMinimized());
+        W().showNormal();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(W().isMinimized());
+    };
+    ShowRange(95);
+    Open([&] {
+        QTest::qWait(0);
+        TypeKeys("0\t0\t10");
+        minimiseAndRestore();
+        TypeKeys("0\t98\t");
+        minimiseAndRestore();
+        TypeKeys("200\t202\t");
+        const char* const expected[3][2] = {{"0", "0"}, {"100", "98"}, {"200", "202"}};
+        for (int row = 1; row <= 3; ++row)
+            for (int column = 1; column <= 2; ++column)
+                EXPECT_EQ(Cell(W().LnTStrGrd, row, column).toStdString(), expected[row - 1][column - 1])
+                    << "row " << row << ", column " << column;
+        EXPECT_EQ(Cell(W().LnTStrGrd, 4, 1).toStdString(), "");
+        LinChanged = 0;
+        W().StornoBtnClick();
+    });
 }
 
 TEST_F(LinearFormTest, OkWithoutAnEditChangesNothingAndPushesNoUndo)

@@ -457,4 +457,45 @@ TEST_F(IniFileTest, EachLineOfAUtf8FileThatIsNotUtf8IsReadInItsOwnEncoding)
                            .toUtf8());
 }
 
+// A file that is valid UTF-8 throughout is UTF-8. In one that is not, the
+// bytes of a Windows-1250 line can happen to form UTF-8: "Úžas" (DA 9E 61
+// 73) would read as "ڞas". Such a line reads as UTF-8 only when every
+// character it then gives is one Windows-1250 has, which holds for the
+// letters of a UTF-8 line among Windows-1250 ones. The save writes every
+// line as it was read, in UTF-8.
+TEST_F(IniFileTest, ALineOfAFileThatIsNotUtf8ThroughoutIsUtf8OnlyWithLettersWindows1250Has)
+{
+    const QByteArray lookalike = "\xDA\x9E" "as";
+    const QByteArray utf8Measuring = QString::fromUtf8("Měření").toUtf8();
+    const QByteArray cp1250Measuring = "M\xEC\xF8" "en\xED";
+    struct Case {
+        const char* file;
+        QList<QByteArray> values;
+        QStringList read;
+    } cases[] = {
+        {"UTF-8 throughout", {lookalike, utf8Measuring}, {QString::fromUtf8("ڞas"), QString::fromUtf8("Měření")}},
+        {"UTF-8 with one Windows-1250 line",
+         {lookalike, utf8Measuring, "Z\xE1pis"},
+         {QString::fromUtf8("Úžas"), QString::fromUtf8("Měření"), QString::fromUtf8("Zápis")}},
+        {"Windows-1250 throughout",
+         {lookalike, cp1250Measuring},
+         {QString::fromUtf8("Úžas"), QString::fromUtf8("Měření")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QByteArray bytes = "[S]\n";
+        QString saved = QStringLiteral("[S]\n");
+        for (int i = 0; i < c.values.size(); ++i) {
+            bytes += "K" + QByteArray::number(i) + "=" + c.values[i] + "\n";
+            saved += QStringLiteral("K%1=%2\n").arg(i).arg(c.read[i]);
+        }
+        WriteBytes(bytes);
+        TIniFile ini(Path(), TIniEncoding::Utf8, TIniLineEnd::Lf);
+        for (int i = 0; i < c.read.size(); ++i)
+            EXPECT_EQ(ini.ReadString("S", QStringLiteral("K%1").arg(i), "").toStdString(), c.read[i].toStdString());
+        EXPECT_TRUE(ini.WriteInteger("S", "N", 1));
+        EXPECT_EQ(Bytes().toStdString(), (saved + "N=1\n").toUtf8().toStdString());
+    }
+}
+
 } // namespace
