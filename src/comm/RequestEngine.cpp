@@ -161,9 +161,12 @@ void TRequestEngine::SendProbe()
     for (const TProbe& p : Probes)
         if (!probe && !fitsOpen(p) && !fitsAwaited(p))
             probe = &p;
-    for (const TProbe& p : Probes)
-        if (!probe && !fitsOpen(p))
-            probe = &p;
+    // Else the largest value that may serve: the reads a monitoring run
+    // polls are of the two smaller sizes, and their probes then alternate
+    // with none.
+    for (auto p = std::rbegin(Probes); p != std::rend(Probes); ++p)
+        if (!probe && !fitsOpen(*p))
+            probe = &*p;
     if (!probe) {
         // A block read or a short request, which every answer with a value
         // may fit: the program sends neither; it goes out at once.
@@ -250,13 +253,12 @@ void TRequestEngine::ZpracujPrikaz()
         return;
     }
     if (CheckAnswerFrame() == rcCheckByteError) {
-        // Its contents cannot be trusted, and it may be noise: it answers
-        // the open request's send when nothing is awaited before it.
-        if (phase_ == TPhase::Sent && unanswered_.front().Own) {
-            if (--unanswered_.front().Count == 0)
-                unanswered_.pop_front();
+        // The open request's damaged answer when nothing is awaited before
+        // it. It may be noise, though, with the answer still to come: the
+        // send stays awaited, so that a request after it that could take
+        // that answer goes after a probe.
+        if (phase_ == TPhase::Sent && unanswered_.front().Own)
             Finish(rcCheckByteError);
-        }
         return;
     }
     auto owner = std::find_if(unanswered_.begin(), unanswered_.end(),

@@ -50,8 +50,9 @@
 //        own; when they time out, the request ends with 200 unsent. A
 //        request that nothing in the list could be mistaken for goes out at
 //        once. On a clean line the list is empty whenever a request starts.
-//      - The open request takes its own answer (or 101 for a damaged one,
-//        which pays for its send). One of its frames answered with what it
+//      - The open request takes its own answer, or ends with 101 for a
+//        damaged one when nothing is awaited before its sends (that send
+//        stays awaited: the damaged frame may have been noise). One of its frames answered with what it
 //        did not ask for (a write's acknowledgement to a read, a value of
 //        another size) gives no outcome: it waits on (its timeout sends it
 //        again). Bytes that form no whole frame pay for nothing: rubbish
@@ -165,6 +166,9 @@ public:
     // Answers still awaited for frames that are not the open request's own:
     // of requests that have ended, and probes.
     int OwedAnswers() const;
+    // Entries of the list of frames awaited (frames in a row of one kind
+    // merge): it stays short while a transmitter is silent.
+    int AwaitedEntries() const { return int(unanswered_.size()); }
 
 private:
     // Frames in a row sent for one shape of answer whose answers have not

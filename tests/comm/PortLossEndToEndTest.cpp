@@ -176,7 +176,7 @@ protected:
 };
 } // namespace
 
-TEST_F(HeldAnswerOnPty, AReadWhoseTransmitterHoldsOneAnswerGivesTheTransmittersValues)
+TEST_F(HeldAnswerOnPty, AReadWhoseTransmitterHoldsOrLosesOneAnswerGivesTheTransmittersValues)
 {
     OpenPty(SimProfileFw191());
     StartProgram();
@@ -184,15 +184,17 @@ TEST_F(HeldAnswerOnPty, AReadWhoseTransmitterHoldsOneAnswerGivesTheTransmittersV
     ASSERT_TRUE(ReadWithoutBox());
     TConfigRecord first = ConfigRecord;
 
-    // The lower range value is answered 1.5 s late: after its timeout and
-    // re-send; the answer to the re-send follows it.
-    device_->ClearLog();
-    device_->AddFault(TSimFault::Late(1500).OnParam(1));
-    ASSERT_TRUE(ReadWithoutBox());
-    first.WorkingTime = ConfigRecord.WorkingTime;
-    EXPECT_EQ(ConfigRecord, first);
-    int rangeReads = 0;
-    for (const TSimRequest& r : device_->Log())
-        rangeReads += r.Param == 1 ? 1 : 0;
-    EXPECT_EQ(rangeReads, 2) << "sent again after its timeout";
+    // The lower range value is answered 1.5 s late (after its timeout and
+    // re-send; the answer to the re-send follows it), or not at all.
+    for (const TSimFault& fault : {TSimFault::Late(1500).OnParam(1), TSimFault::Silent(1).OnParam(1)}) {
+        device_->ClearLog();
+        device_->AddFault(fault);
+        ASSERT_TRUE(ReadWithoutBox());
+        first.WorkingTime = ConfigRecord.WorkingTime;
+        EXPECT_EQ(ConfigRecord, first);
+        int rangeReads = 0;
+        for (const TSimRequest& r : device_->Log())
+            rangeReads += r.Param == 1 ? 1 : 0;
+        EXPECT_EQ(rangeReads, 2) << "sent again after its timeout";
+    }
 }

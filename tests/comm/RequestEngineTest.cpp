@@ -272,8 +272,9 @@ TEST_F(EngineTest, AnswersOwedToEarlierSendsAreNeverTakenForTheNextRequest)
         // A read never takes a write's acknowledgement: it goes out at once.
         {"a write acknowledged late", rkWrite, dtFloat, 5, TSimFault::Late(1300), {0, 8}, 1340},
         {"a float read never answered", rkRead, dtFloat, 0, TSimFault::Silent(3), {200, 8}, 3640},
-        // A damaged answer is its send's: nothing is owed, nothing probed.
-        {"a float read answered damaged", rkRead, dtFloat, 0, TSimFault::WrongCheckByte(), {101, 8}, 20},
+        // A damaged answer ends the read, but may have been noise: a probe
+        // goes first.
+        {"a float read answered damaged", rkRead, dtFloat, 0, TSimFault::WrongCheckByte(), {101, 8}, 40},
     };
     for (const Case& c : cases) {
         ResetProgramState();
@@ -398,6 +399,57 @@ TEST_F(EngineTest, RubbishBeforeTheAnswerAndNoiseOnTheLineCostNothing)
         ASSERT_EQ(outcomes.size(), 1u) << int(uint8_t(noise));
         EXPECT_LE(outcomes[0].at - start, 3620) << int(uint8_t(noise));
     }
+}
+
+TEST_F(EngineTest, NoiseThatLooksLikeADamagedAnswerLeavesTheAnswerToItsRequest)
+{
+    // A frame with a wrong check byte arrives before the read's answer: the
+    // read ends with 101, and the serial number's read sent from its outcome
+    // never takes the PV's answer that follows.
+    device.SetTurnaround(100);
+    next = [this] {
+        next = [] {};
+        RequestBlock.ValueInt32 = 0;
+        ReadFloat(101, rkRead, dtInt32);
+    };
+    ReadFloat();
+    Run(50);
+    emit device.BytesToPc(QByteArray::fromHex("101F0000EE16"));
+    emit line->DataArrived();
+    Run(5000);
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0].result, 101);
+    EXPECT_EQ(outcomes[1].result, 8);
+    EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
+}
+
+TEST_F(EngineTest, ASilentTransmitterPolledForLongTakesAFewEntries)
+{
+    // A monitoring run on a stopped transmitter: its 16-byte prelude read,
+    // then PV and status reads in turn, each ending with 200 after probes.
+    device.SetStopped(true);
+    engine->PrepareRequest(rkRead, dtFloats, 50);
+    RequestBlock.BlockHeader[2] = 1;
+    RequestBlock.BlockHeader[3] = 4;
+    engine->SestavPrikaz();
+    Run(4000);
+    for (int i = 0; i < 200; ++i) {
+        engine->PrepareRequest(rkRead, i % 2 ? dtInt16 : dtFloat, i % 2 ? 215 : 0);
+        engine->SestavPrikaz();
+        Run(2000);
+        while (LinkState.LinkBusy || engine->ResendPending())
+            Run(100);
+    }
+    EXPECT_LE(engine->AwaitedEntries(), 8);
+    // Going on, it answers everything it kept, and a read takes its own.
+    device.SetStopped(false);
+    Run(60000);
+    outcomes.clear();
+    ReadFloat(101, rkRead, dtInt32);
+    Run(60000);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].result, 8);
+    EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
 }
 
 TEST_F(EngineTest, TheReceivedBytesAndTheAnswerPairingKeepTheirRules)
