@@ -49,7 +49,9 @@
 //        shown that they never will. The probe has three attempts of its
 //        own; when they time out, the request ends with 200 unsent. A
 //        request that nothing in the list could be mistaken for goes out at
-//        once. On a clean line the list is empty whenever a request starts.
+//        once; while the transmitter answers frames sent before it, its
+//        answer timeout counts from the last of those answers. On a clean
+//        line the list is empty whenever a request starts.
 //      - The open request takes its own answer, or ends with 101 for a
 //        damaged one when nothing is awaited before its sends (that send
 //        stays awaited: the damaged frame may have been noise). One of its frames answered with what it

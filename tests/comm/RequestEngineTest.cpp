@@ -69,6 +69,13 @@ protected:
         StartEngine();
     }
 
+    // Bytes on the line that the transmitter did not send.
+    void Inject(const QByteArray& bytes)
+    {
+        emit device.BytesToPc(bytes);
+        emit line->DataArrived();
+    }
+
     // Lets time pass, handling first what is already pending.
     static void Run(qint64 ms)
     {
@@ -371,8 +378,7 @@ TEST_F(EngineTest, RubbishBeforeTheAnswerAndNoiseOnTheLineCostNothing)
         ReadFloat();
         if (!c.rubbish.isEmpty()) {
             Run(1000);
-            emit device.BytesToPc(c.rubbish);
-            emit line->DataArrived();
+            Inject(c.rubbish);
         }
         Run(5000);
         ASSERT_EQ(outcomes.size(), 1u) << c.what;
@@ -390,8 +396,7 @@ TEST_F(EngineTest, RubbishBeforeTheAnswerAndNoiseOnTheLineCostNothing)
         device.AddFault(TSimFault::Silent(3));
         TTimer noisy(nullptr, 150, true);
         noisy.OnTimer = [&] {
-            emit device.BytesToPc(QByteArray(1, noise));
-            emit line->DataArrived();
+            Inject(QByteArray(1, noise));
         };
         const qint64 start = VirtualTime::Now();
         ReadFloat();
@@ -414,8 +419,7 @@ TEST_F(EngineTest, NoiseThatLooksLikeADamagedAnswerLeavesTheAnswerToItsRequest)
     };
     ReadFloat();
     Run(50);
-    emit device.BytesToPc(QByteArray::fromHex("101F0000EE16"));
-    emit line->DataArrived();
+    Inject(QByteArray::fromHex("101F0000EE16"));
     Run(5000);
     ASSERT_EQ(outcomes.size(), 2u);
     EXPECT_EQ(outcomes[0].result, 101);
@@ -572,8 +576,7 @@ TEST_F(EngineTest, AnswersOfARequestThatGaveWayOrWasAnsweredGarbledAreAwaited)
     engine->CancelRequest();
     ReadFloat(101, rkRead, dtInt32);
     Run(200);
-    emit device.BytesToPc(QByteArray::fromHex("101F0000EE16")); // a wrong check byte
-    emit line->DataArrived();
+    Inject(QByteArray::fromHex("101F0000EE16")); // a wrong check byte
     Run(5000);
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].result, 8);
@@ -618,8 +621,7 @@ TEST_F(EngineTest, WhatArrivedBeforeASendCannotAnswerIt)
     next = [this, stale] {
         next = [] {};
         QMetaObject::invokeMethod(&device, [this, stale] {
-            emit device.BytesToPc(stale);
-            emit line->DataArrived();
+            Inject(stale);
         }, Qt::QueuedConnection);
         ReadFloat(101, rkRead, dtInt32);
     };
