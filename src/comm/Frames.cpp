@@ -13,6 +13,16 @@ uint8_t* Buffer()
     return LinkState.FrameBuffer;
 }
 
+// The check byte over bytes[from..to] (offsets): the low byte of the sum
+// plus its second byte, modulo 256; 0 when `to` is below `from`.
+uint8_t Checksum(const uint8_t* bytes, int from, int to)
+{
+    unsigned sum = 0;
+    for (int i = from; i <= to; ++i)
+        sum += bytes[i];
+    return uint8_t((sum % 256 + (sum / 256) % 256) % 256);
+}
+
 void PutWord(int offset, int32_t value)
 {
     const uint16_t word = uint16_t(value);
@@ -123,10 +133,7 @@ void StoreReadValue()
 
 uint8_t FrameChecksum(int from, int to)
 {
-    unsigned sum = 0;
-    for (int position = std::max(from, 1); position <= to && position <= BufferSize; ++position)
-        sum += Buffer()[position - 1];
-    return uint8_t((sum % 256 + (sum / 256) % 256) % 256);
+    return Checksum(Buffer(), std::max(from, 1) - 1, std::min(to, BufferSize) - 1);
 }
 
 void PutFrameBytes(int position, int count, const void* source)
@@ -343,14 +350,6 @@ void CompleteLongFrame()
 
 namespace {
 enum class TCandidate { Whole, Rubbish, Arriving };
-
-uint8_t Checksum(const uint8_t* bytes, int from, int to)
-{
-    unsigned sum = 0;
-    for (int i = from; i <= to; ++i)
-        sum += bytes[i];
-    return uint8_t((sum % 256 + (sum / 256) % 256) % 256);
-}
 
 // What the bytes from the start byte at `at` on are: a whole frame of
 // `size` bytes (start, length and end bytes in place), rubbish, or a frame

@@ -69,6 +69,14 @@ protected:
         StartEngine();
     }
 
+    // The last outcome is a read's, with the transmitter's serial number.
+    void ExpectTheSerialNumber() const
+    {
+        ASSERT_FALSE(outcomes.empty());
+        EXPECT_EQ(outcomes.back().result, 8);
+        EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
+    }
+
     // Bytes on the line that the transmitter did not send.
     void Inject(const QByteArray& bytes)
     {
@@ -423,8 +431,7 @@ TEST_F(EngineTest, NoiseThatLooksLikeADamagedAnswerLeavesTheAnswerToItsRequest)
     Run(5000);
     ASSERT_EQ(outcomes.size(), 2u);
     EXPECT_EQ(outcomes[0].result, 101);
-    EXPECT_EQ(outcomes[1].result, 8);
-    EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
+    ExpectTheSerialNumber();
 }
 
 TEST_F(EngineTest, ASilentTransmitterPolledForLongTakesAFewEntries)
@@ -452,8 +459,7 @@ TEST_F(EngineTest, ASilentTransmitterPolledForLongTakesAFewEntries)
     ReadFloat(101, rkRead, dtInt32);
     Run(60000);
     ASSERT_EQ(outcomes.size(), 1u);
-    EXPECT_EQ(outcomes[0].result, 8);
-    EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
+    ExpectTheSerialNumber();
 }
 
 TEST_F(EngineTest, TheReceivedBytesAndTheAnswerPairingKeepTheirRules)
@@ -511,8 +517,7 @@ TEST_F(EngineTest, TheReceivedBytesAndTheAnswerPairingKeepTheirRules)
     device.SetStopped(false);
     Run(5000);
     ASSERT_EQ(outcomes.size(), 1u);
-    EXPECT_EQ(outcomes[0].result, 8);
-    EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
+    ExpectTheSerialNumber();
 }
 
 TEST_F(EngineTest, AStoppedTransmitterThatGoesOnNeverHandsARequestAnotherOnesValue)
@@ -545,8 +550,7 @@ TEST_F(EngineTest, AStoppedTransmitterThatGoesOnNeverHandsARequestAnotherOnesVal
             ASSERT_GE(outcomes.size(), 2u);
             for (size_t i = 1; i < outcomes.size(); ++i)
                 EXPECT_TRUE(outcomes[i].result == 8 || outcomes[i].result == 200) << outcomes[i].result;
-            EXPECT_EQ(outcomes.back().result, 8);
-            EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
+            ExpectTheSerialNumber();
             next = {};
             device.SetTurnaround(20);
         }
@@ -579,8 +583,7 @@ TEST_F(EngineTest, AnswersOfARequestThatGaveWayOrWasAnsweredGarbledAreAwaited)
     Inject(QByteArray::fromHex("101F0000EE16")); // a wrong check byte
     Run(5000);
     ASSERT_EQ(outcomes.size(), 1u);
-    EXPECT_EQ(outcomes[0].result, 8);
-    EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
+    ExpectTheSerialNumber();
 }
 
 TEST_F(EngineTest, AfterAStoppedTransmitterGoesOnTheRequestTakesItsOwnAnswer)
@@ -628,6 +631,5 @@ TEST_F(EngineTest, WhatArrivedBeforeASendCannotAnswerIt)
     ReadFloat();
     Run(5000);
     ASSERT_EQ(outcomes.size(), 2u);
-    EXPECT_EQ(outcomes[1].result, 8);
-    EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
+    ExpectTheSerialNumber();
 }
