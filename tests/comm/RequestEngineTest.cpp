@@ -62,10 +62,15 @@ protected:
         engine->SestavPrikaz();
     }
 
-    // A new engine, which has sent nothing yet.
+    // A new engine, which has sent nothing yet, on a line without faults;
+    // nothing recorded.
     void FreshLine()
     {
         engine.reset();
+        device.ClearFaults();
+        device.ClearLog();
+        outcomes.clear();
+        sends.clear();
         StartEngine();
     }
 
@@ -195,9 +200,6 @@ TEST_F(EngineTest, BadGarbledAndUnfittingAnswersGiveTheirOutcome)
     };
     for (const Case& c : cases) {
         FreshLine();
-        outcomes.clear();
-        sends.clear();
-        device.ClearFaults();
         device.AddFault(c.fault);
         const qint64 start = VirtualTime::Now();
         ReadFloat();
@@ -294,11 +296,7 @@ TEST_F(EngineTest, AnswersOwedToEarlierSendsAreNeverTakenForTheNextRequest)
     for (const Case& c : cases) {
         ResetProgramState();
         FreshLine();
-        device.ClearFaults();
-        device.ClearLog();
         device.SetTurnaround(20);
-        outcomes.clear();
-        sends.clear();
         const qint64 start = VirtualTime::Now();
         next = [&] {
             next = [] {};
@@ -341,8 +339,6 @@ TEST_F(EngineTest, ALostAnswerCostsItsTimeoutAndItsResend)
     };
     for (const Case& c : cases) {
         FreshLine();
-        outcomes.clear();
-        device.ClearFaults();
         device.AddFault(TSimFault::Silent(1));
         const qint64 start = VirtualTime::Now();
         next = [&] {
@@ -378,9 +374,6 @@ TEST_F(EngineTest, RubbishBeforeTheAnswerAndNoiseOnTheLineCostNothing)
     };
     for (const Case& c : cases) {
         FreshLine();
-        outcomes.clear();
-        sends.clear();
-        device.ClearFaults();
         device.AddFault(c.fault);
         const qint64 start = VirtualTime::Now();
         ReadFloat();
@@ -399,8 +392,6 @@ TEST_F(EngineTest, RubbishBeforeTheAnswerAndNoiseOnTheLineCostNothing)
     // by the last attempt's timeout.
     for (const char noise : {'\xFF', '\x10'}) {
         FreshLine();
-        outcomes.clear();
-        device.ClearFaults();
         device.AddFault(TSimFault::Silent(3));
         TTimer noisy(nullptr, 150, true);
         noisy.OnTimer = [&] {
@@ -476,9 +467,6 @@ TEST_F(EngineTest, TheReceivedBytesAndTheAnswerPairingKeepTheirRules)
     // An answer arriving while the timeout handles messages ends the
     // request: no re-send.
     FreshLine();
-    outcomes.clear();
-    sends.clear();
-    device.ClearFaults();
     device.AddFault(TSimFault::Late(1180));
     qint64 start = VirtualTime::Now();
     ReadFloat();
@@ -489,9 +477,6 @@ TEST_F(EngineTest, TheReceivedBytesAndTheAnswerPairingKeepTheirRules)
     // An answer that does not fit pays for one of its request's sends: the
     // next read of a value of the same size needs no probe.
     FreshLine();
-    outcomes.clear();
-    device.ClearFaults();
-    device.ClearLog();
     device.AddFault(TSimFault::TruncatedLong());
     next = [this] {
         next = [] {};
@@ -508,7 +493,6 @@ TEST_F(EngineTest, TheReceivedBytesAndTheAnswerPairingKeepTheirRules)
     // The port opened again keeps what was owed: a read after it never
     // takes the answers of one sent before.
     FreshLine();
-    outcomes.clear();
     device.SetStopped(true);
     ReadFloat();
     Run(500);
@@ -530,8 +514,6 @@ TEST_F(EngineTest, AStoppedTransmitterThatGoesOnNeverHandsARequestAnotherOnesVal
         for (const int turnaround : {20, 150, 250, 400, 800, 1100}) {
             SCOPED_TRACE(std::to_string(stop) + " ms stopped, turnaround " + std::to_string(turnaround));
             FreshLine();
-            outcomes.clear();
-            device.ClearFaults();
             device.SetTurnaround(turnaround);
             device.SetStopped(true);
             int serialReads = 0;
@@ -573,7 +555,6 @@ TEST_F(EngineTest, AnswersOfARequestThatGaveWayOrWasAnsweredGarbledAreAwaited)
     // A garbled frame (noise, or a damaged answer) while a cancelled read's
     // late answer is awaited: the read after it waits on.
     FreshLine();
-    outcomes.clear();
     device.AddFault(TSimFault::Late(800));
     ReadFloat();
     Run(100);
