@@ -82,6 +82,17 @@ protected:
         EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
     }
 
+    // The outcome of the next request sends a read of the serial number (32
+    // bits, the size of a float), as an operation's next step does.
+    void ReadSerialNumberNext()
+    {
+        next = [this] {
+            next = [] {};
+            RequestBlock.ValueInt32 = 0;
+            ReadFloat(101, rkRead, dtInt32);
+        };
+    }
+
     // Bytes on the line that the transmitter did not send.
     void Inject(const QByteArray& bytes)
     {
@@ -252,10 +263,7 @@ TEST_F(EngineTest, TheNextStepSendsFromInsideTheOutcome)
 {
     // An operation sends its next request from its step routine, inside the
     // receive event of the previous answer.
-    next = [this] {
-        next = [] {};
-        ReadFloat(101, rkRead, dtInt32);
-    };
+    ReadSerialNumberNext();
     ReadFloat();
     Run(5000);
     ASSERT_EQ(outcomes.size(), 2u);
@@ -298,10 +306,7 @@ TEST_F(EngineTest, AnswersOwedToEarlierSendsAreNeverTakenForTheNextRequest)
         FreshLine();
         device.SetTurnaround(20);
         const qint64 start = VirtualTime::Now();
-        next = [&] {
-            next = [] {};
-            ReadFloat(101, rkRead, dtInt32);
-        };
+        ReadSerialNumberNext();
         device.AddFault(c.fault);
         RequestBlock.ValueReal = 2.5;
         engine->PrepareRequest(c.kind, c.type, c.param);
@@ -411,11 +416,7 @@ TEST_F(EngineTest, NoiseThatLooksLikeADamagedAnswerLeavesTheAnswerToItsRequest)
     // read ends with 101, and the serial number's read sent from its outcome
     // never takes the PV's answer that follows.
     device.SetTurnaround(100);
-    next = [this] {
-        next = [] {};
-        RequestBlock.ValueInt32 = 0;
-        ReadFloat(101, rkRead, dtInt32);
-    };
+    ReadSerialNumberNext();
     ReadFloat();
     Run(50);
     Inject(QByteArray::fromHex("101F0000EE16"));
@@ -478,10 +479,7 @@ TEST_F(EngineTest, TheReceivedBytesAndTheAnswerPairingKeepTheirRules)
     // next read of a value of the same size needs no probe.
     FreshLine();
     device.AddFault(TSimFault::TruncatedLong());
-    next = [this] {
-        next = [] {};
-        ReadFloat(101, rkRead, dtInt32);
-    };
+    ReadSerialNumberNext();
     ReadFloat();
     Run(5000);
     ASSERT_EQ(outcomes.size(), 2u);
@@ -575,10 +573,7 @@ TEST_F(EngineTest, AfterAStoppedTransmitterGoesOnTheRequestTakesItsOwnAnswer)
     // come, and takes its own.
     device.SetTurnaround(20);
     device.SetStopped(true);
-    next = [this] {
-        next = [] {};
-        ReadFloat(101, rkRead, dtInt32);
-    };
+    ReadSerialNumberNext();
     ReadFloat();
     Run(6000);
     device.SetStopped(false);
