@@ -411,10 +411,15 @@ TAnswerTake TakeAnswerFrame(QByteArray& received)
                 if (IsStartByte(received[at]) && WholeWithItsCheckByte(received, at, size))
                     break;
             if (at == received.size()) {
-                // Held, at most a buffer's worth, until the discard of a
-                // partial answer drops it.
-                if (received.size() > BufferSize)
-                    received.truncate(BufferSize);
+                // A start announcing more than the buffer holds never
+                // becomes whole: once a buffer's worth has come behind it,
+                // it is dropped and the bytes behind it are read in order.
+                // Anything else is held until it is whole or the discard of
+                // a partial answer drops it.
+                if (received.size() > BufferSize) {
+                    received.remove(0, 1);
+                    continue;
+                }
                 return TAnswerTake::Nothing;
             }
             break;

@@ -109,7 +109,8 @@ enum class TAnswerTake {
 // start byte. While the frame at the front is still arriving, a whole frame
 // behind it with a right check byte is taken at once (rubbish left by an
 // answer whose tail was lost); otherwise its start stays in `received`. A
-// long frame that announces more than FrameBuffer holds never becomes whole.
+// long frame that announces more than FrameBuffer holds never becomes whole:
+// it is dropped once a buffer's worth of bytes has come.
 TAnswerTake TakeAnswerFrame(QByteArray& received);
 
 // Whether some answer other than a rejection could answer a request of

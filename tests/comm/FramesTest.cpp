@@ -348,10 +348,13 @@ TEST_F(FramesTest, FramesAreTakenOneByOneAfterTheNoiseBeforeThem)
     EXPECT_TRUE(received.isEmpty());
 
     // A length of 251 or more never fits the buffer: never whole, and no
-    // more than a buffer's worth is held.
-    received = Hex("68 FB FB 68") + QByteArray(400, char(0xFB));
+    // more than a buffer's worth is held; a frame behind it is taken whole.
+    received = Hex("68 FB FB 68") + QByteArray(250, char(0xFB));
     EXPECT_EQ(TakeAnswerFrame(received), TAnswerTake::Nothing);
-    EXPECT_EQ(received.size(), 256);
+    received += QByteArray(150, char(0xFB)) + Hex("10 1F 00 00 1F 16");
+    ASSERT_EQ(TakeAnswerFrame(received), TAnswerTake::Frame);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(LinkState.FrameBuffer), 6), Hex("10 1F 00 00 1F 16"));
+    EXPECT_TRUE(received.isEmpty());
 }
 
 TEST_F(FramesTest, RubbishBeforeAFrameIsSkippedAndTheFrameTakenAtItsArrival)
