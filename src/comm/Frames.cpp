@@ -351,13 +351,14 @@ void CompleteLongFrame()
 namespace {
 enum class TCandidate { Whole, Rubbish, Arriving };
 
-// What the bytes from the start byte at `at` on are: a whole frame of
+// What the bytes from the start byte at the front are: a whole frame of
 // `size` bytes (start, length and end bytes in place), rubbish, or a frame
-// still arriving.
-TCandidate Candidate(const QByteArray& bytes, qsizetype at, int& size)
+// still arriving. Only the front's own bytes decide, so the answer does not
+// depend on how the bytes were cut into chunks.
+TCandidate Candidate(const QByteArray& bytes, int& size)
 {
-    const auto* b = reinterpret_cast<const uint8_t*>(bytes.constData()) + at;
-    const qsizetype have = bytes.size() - at;
+    const auto* b = reinterpret_cast<const uint8_t*>(bytes.constData());
+    const qsizetype have = bytes.size();
     if (b[0] == ShortFrameStart) {
         size = 6;
         if (have < size)
@@ -367,19 +368,13 @@ TCandidate Candidate(const QByteArray& bytes, qsizetype at, int& size)
     if (have < 2)
         return TCandidate::Arriving;
     size = b[1] + 6;
-    if ((have >= 3 && b[2] != b[1]) || (have >= 4 && b[3] != LongFrameStart))
+    // A length the frame buffer cannot hold never ends with its end byte in
+    // place: such a start is rubbish at once.
+    if (size > BufferSize || (have >= 3 && b[2] != b[1]) || (have >= 4 && b[3] != LongFrameStart))
         return TCandidate::Rubbish;
-    if (have < size || size > BufferSize)
+    if (have < size)
         return TCandidate::Arriving;
     return b[size - 1] == FrameEnd ? TCandidate::Whole : TCandidate::Rubbish;
-}
-
-bool WholeWithItsCheckByte(const QByteArray& bytes, qsizetype at, int& size)
-{
-    if (Candidate(bytes, at, size) != TCandidate::Whole)
-        return false;
-    const auto* b = reinterpret_cast<const uint8_t*>(bytes.constData()) + at;
-    return b[0] == ShortFrameStart ? b[4] == Checksum(b, 1, 3) : b[size - 2] == Checksum(b, 4, size - 3);
 }
 
 bool IsStartByte(char byte)
@@ -388,7 +383,7 @@ bool IsStartByte(char byte)
 }
 } // namespace
 
-TAnswerTake TakeAnswerFrame(QByteArray& received)
+TAnswerTake TakeAnswerFrame(QByteArray& received, TLineActivity line)
 {
     TLinkState& s = LinkState;
     bool rubbish = false;
@@ -398,37 +393,29 @@ TAnswerTake TakeAnswerFrame(QByteArray& received)
             ++skip;
         received.remove(0, skip);
         if (received.isEmpty())
-            return rubbish ? TAnswerTake::Broken : TAnswerTake::Nothing;
+            return rubbish && line == TLineActivity::Receiving ? TAnswerTake::Broken : TAnswerTake::Nothing;
         int size = 0;
-        qsizetype at = 0;
-        switch (Candidate(received, 0, size)) {
+        switch (Candidate(received, size)) {
         case TCandidate::Rubbish:
             received.remove(0, 1);
             rubbish = true;
             continue;
         case TCandidate::Arriving:
-            for (at = 1; at < received.size(); ++at)
-                if (IsStartByte(received[at]) && WholeWithItsCheckByte(received, at, size))
-                    break;
-            if (at == received.size()) {
-                // A start announcing more than the buffer holds never
-                // becomes whole: once a buffer's worth has come behind it,
-                // it is dropped and the bytes behind it are read in order.
-                // Anything else is held until it is whole or the discard of
-                // a partial answer drops it.
-                if (received.size() > BufferSize) {
-                    received.remove(0, 1);
-                    continue;
-                }
+            // The bytes it covers may be the data of an answer still on its
+            // way, and its data may hold what looks like a whole frame: none
+            // is taken from them. Once the line is quiet, the front never
+            // fills (a lost tail), and the frames behind its start are
+            // sought.
+            if (line == TLineActivity::Receiving)
                 return TAnswerTake::Nothing;
-            }
-            break;
+            received.remove(0, 1);
+            continue;
         case TCandidate::Whole:
             break;
         }
-        std::memcpy(s.FrameBuffer, received.constData() + at, size_t(size));
+        std::memcpy(s.FrameBuffer, received.constData(), size_t(size));
         s.FrameByteCount = size;
-        received.remove(0, at + size);
+        received.remove(0, size);
         return TAnswerTake::Frame;
     }
 }

@@ -102,16 +102,22 @@ enum class TAnswerTake {
              // its lengths, and nothing behind them can become a frame
 };
 
+// Whether bytes are still coming, or the line has been quiet long enough
+// that a frame still arriving never will be whole.
+enum class TLineActivity { Receiving, Quiet };
+
 // Takes the first whole frame out of the received bytes into FrameBuffer
 // (FrameByteCount its size), and removes it and the bytes before it from
-// `received`. Bytes before a start byte are no frame; a start whose length
-// or end bytes do not agree is rubbish, and the frame is sought at the next
-// start byte. While the frame at the front is still arriving, a whole frame
-// behind it with a right check byte is taken at once (rubbish left by an
-// answer whose tail was lost); otherwise its start stays in `received`. A
-// long frame that announces more than FrameBuffer holds never becomes whole:
-// it is dropped once a buffer's worth of bytes has come.
-TAnswerTake TakeAnswerFrame(QByteArray& received);
+// `received`. Bytes before a start byte are no frame. The frame at the front
+// decides by its own bytes alone: a start whose lengths or end byte do not
+// agree, or whose length the buffer cannot hold, is rubbish, and the frame is
+// sought at the next start byte; a start still arriving holds everything
+// behind it, so that no frame is taken from inside an answer whose data
+// happens to hold one. The frames taken therefore do not depend on how the
+// bytes were cut into chunks. On a quiet line a start still arriving is
+// dropped like rubbish and the frames behind it are taken; a quiet line's
+// rubbish is never Broken.
+TAnswerTake TakeAnswerFrame(QByteArray& received, TLineActivity line = TLineActivity::Receiving);
 
 // Whether some answer other than a rejection could answer a request of
 // either kind and data type: two reads of one value size, two writes, a

@@ -221,24 +221,32 @@ void TRequestEngine::Transmit(const QByteArray& frame, uint8_t kind, uint8_t dat
 
 void TRequestEngine::CommPortDriverReceiveData(QObject*, const QByteArray& data)
 {
-    CommPortDriver->PausePolling();
     // A partial answer is dropped after a second without bytes, never while
     // it is still arriving.
     Timer2->SetEnabled(false);
     Timer2->SetEnabled(true);
     received_.append(data);
-    if (!takingFrames_) {
-        takingFrames_ = true;
-        for (TAnswerTake taken; (taken = TakeAnswerFrame(received_)) != TAnswerTake::Nothing;) {
-            LinkState.AnswerComplete = 1;
-            if (taken == TAnswerTake::Frame)
-                ZpracujPrikaz();
-            else
-                BrokenFrame();
-            LinkState.AnswerComplete = 0;
-        }
-        takingFrames_ = false;
+    TakeFrames(TLineActivity::Receiving);
+}
+
+void TRequestEngine::TakeFrames(TLineActivity line)
+{
+    // Polling pauses meanwhile: the frames are handled, and the next request
+    // may go out, without another receive event; what arrives meanwhile
+    // comes afterwards from the event loop.
+    if (takingFrames_)
+        return;
+    CommPortDriver->PausePolling();
+    takingFrames_ = true;
+    for (TAnswerTake taken; (taken = TakeAnswerFrame(received_, line)) != TAnswerTake::Nothing;) {
+        LinkState.AnswerComplete = 1;
+        if (taken == TAnswerTake::Frame)
+            ZpracujPrikaz();
+        else
+            BrokenFrame();
+        LinkState.AnswerComplete = 0;
     }
+    takingFrames_ = false;
     CommPortDriver->ResumePolling();
 }
 
@@ -297,7 +305,9 @@ void TRequestEngine::ZpracujPrikaz()
 void TRequestEngine::BrokenFrame()
 {
     LinkState.FrameByteCount = 0;
-    if (phase_ == TPhase::Sent)
+    // With an earlier frame's answer awaited the bytes may be its remains:
+    // the open request waits on for its own.
+    if (phase_ == TPhase::Sent && (unanswered_.empty() || unanswered_.front().Own))
         Finish(rcFrameError);
 }
 
@@ -350,8 +360,10 @@ void TRequestEngine::Timer4Timer()
 
 void TRequestEngine::Timer2Timer()
 {
-    if (!LinkState.AnswerComplete)
-        received_.clear();
+    // A second without bytes: a start still arriving has lost its tail. It
+    // is dropped, and whatever whole frame came behind it is taken. (While
+    // frames are being handled the next tick does it.)
+    TakeFrames(TLineActivity::Quiet);
 }
 
 void TRequestEngine::DropOpenRequest()

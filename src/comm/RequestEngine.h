@@ -36,37 +36,53 @@
 //      later. So the engine keeps one list of the frames it sent whose
 //      answers have not come, each with what may answer it (a read's value
 //      of its size, a write's acknowledgement; a rejection answers any).
-//      - A whole answer is the answer of the oldest frame in the list that
-//        could have it; the frames before it will get none. One that none
-//        could have is the oldest frame's, which did not answer as asked.
-//        A frame whose check byte alone is wrong is a whole answer too.
-//      - Answers owed to frames of requests that have ended stay awaited
-//        however long they take. A request that one of them could be taken
-//        for does not go out while it is in the list: the engine first sends
-//        a probe, a read whose answer neither the request nor (where it can)
-//        anything in the list could have, and the request goes out once the
-//        answers to everything before have come, or the probe's answer has
-//        shown that they never will. The probe has three attempts of its
-//        own; when they time out, the request ends with 200 unsent. A
-//        request that nothing in the list could be mistaken for goes out at
-//        once; while the transmitter answers frames sent before it, its
-//        answer timeout counts from the last of those answers. On a clean
-//        line the list is empty whenever a request starts.
-//      - The open request takes its own answer, or ends with 101 for a
-//        damaged one when nothing is awaited before its sends (that send
-//        stays awaited: the damaged frame may have been noise). One of its frames answered with what it
-//        did not ask for (a write's acknowledgement to a read, a value of
-//        another size) gives no outcome: it waits on (its timeout sends it
-//        again). Bytes that form no whole frame pay for nothing: rubbish
-//        before a frame is skipped, and a frame's start whose length or end
-//        bytes do not agree, with nothing behind it, ends the open request
-//        with 100.
+//      Four rules keep every value right; break one and a request can take
+//      another one's value:
+//      a. An answer is taken whole: the receiver takes no frame from bytes
+//         that a frame still arriving covers, however the bytes come in
+//         chunks (comm/Frames, TakeAnswerFrame), so the data of an answer
+//         is never taken for an answer of its own.
+//      b. A whole answer is the answer of the OLDEST frame in the list that
+//         could have it; the frames before it will get none. (The newest
+//         would leave the answers of the frames in between on their way,
+//         to be taken by the frames sent next.)
+//      c. A request that an awaited answer could be taken for does not go
+//         out while that answer is in the list, however long it takes: the
+//         engine first sends a probe, a read whose answer the request could
+//         not have, and the request goes out once the answers to everything
+//         before have come, or the probe's answer has shown that they never
+//         will. The probe has three attempts of its own; when they time
+//         out, the request ends with 200 unsent.
+//      d. A request takes only an answer that fits it (AnswerFits: a value
+//         of its size, or a write's acknowledgement, or a rejection).
+//      The rest only saves time and boxes:
+//      - One that no frame in the list could have is the oldest frame's,
+//        which did not answer as asked: it pays for that send, so the next
+//        request of that shape needs no probe. The open request answered
+//        so gives no outcome and waits on (its timeout sends it again).
+//      - A request that nothing in the list could be mistaken for goes out
+//        at once; while the transmitter answers frames sent before it, its
+//        answer timeout counts from the last of those answers. The probe is
+//        chosen to fit nothing awaited where it can, and is the one sent
+//        last while it serves, so a silent transmitter's list stays short.
+//        On a clean line the list is empty whenever a request starts.
+//      - A damaged answer (its check byte alone wrong) ends the open request
+//        with 101 at once, and bytes that form no frame with 100, but only
+//        when nothing is awaited before its sends: else they may be an
+//        earlier frame's remains, and the request waits on. A damaged
+//        answer's send stays awaited (it may have been noise).
+//      - Rubbish before a frame is skipped as soon as its own bytes show it
+//        (the end byte its length announces is not one), so that the
+//        answer behind it is taken at its arrival; a start whose tail was
+//        lost, which no byte shows up, is dropped after a second without
+//        bytes, and the whole frames behind it are taken then.
 //      - Reopening the port keeps the list: what was sent may still be
 //        answered.
 //      CancelRequest advances the request generation; after handling
 //      messages the engine goes on only while it is unchanged, and a send
 //      goes on only while no other send began meanwhile. A timeout during
-//      whose messages another request was started ends without an outcome.
+//      whose messages the request was answered, or another request was
+//      started, ends without an outcome.
 //   2. Receive events do not nest: the receive handler pauses polling, so
 //      decode, outcome, next step and next send run without another receive
 //      event; bytes that arrive meanwhile come afterwards from the event loop.
@@ -84,6 +100,7 @@
 //      while messages are handled tests it, or is refused with 400. It stays
 //      set while a probe goes before the request.
 
+#include "comm/Frames.h"
 #include "platform/SerialLine.h"
 
 #include <QByteArray>
@@ -118,7 +135,7 @@ public:
     // transmitter is counted in sends and their timeouts.
     static constexpr int AnswerTimeoutMs = 1200;
     TTimer* Timer1; // answer timeout, AnswerTimeoutMs after a send
-    TTimer* Timer2; // discard of a partial answer, 1000 ms without bytes
+    TTimer* Timer2; // a partial answer's start dropped, 1000 ms without bytes
     TTimer* Timer4; // re-send delay, 10 ms after a timeout
 
     // Called after every outcome.
@@ -192,6 +209,8 @@ private:
     // open request's.
     bool AwaitedAnswerFitsOpen() const;
     void SendProbe();
+    // Takes every whole frame out of the received bytes and handles it.
+    void TakeFrames(TLineActivity line);
     // A frame's start with no frame behind it.
     void BrokenFrame();
     // Stops the open request's timers; its sends become owed. Whatever

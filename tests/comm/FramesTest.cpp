@@ -347,11 +347,16 @@ TEST_F(FramesTest, FramesAreTakenOneByOneAfterTheNoiseBeforeThem)
     EXPECT_EQ(LinkState.FrameByteCount, 6);
     EXPECT_TRUE(received.isEmpty());
 
-    // A length of 251 or more never fits the buffer: never whole, and no
-    // more than a buffer's worth is held; a frame behind it is taken whole.
-    received = Hex("68 FB FB 68") + QByteArray(250, char(0xFB));
-    EXPECT_EQ(TakeAnswerFrame(received), TAnswerTake::Nothing);
-    received += QByteArray(150, char(0xFB)) + Hex("10 1F 00 00 1F 16");
+    // A length of 251 or more never fits the buffer: rubbish at once. No
+    // frame is ever made of bytes that were not adjacent (the start of one
+    // among the first 256 bytes and the tail of one much later), and the
+    // frame behind is taken whole.
+    QByteArray filler(249, char(0xFB));
+    received = Hex("68 FB FB 68") + filler + Hex("10 1F 00") + QByteArray(10, char(0xFB));
+    EXPECT_NE(TakeAnswerFrame(received), TAnswerTake::Frame);
+    received += Hex("00 1F 16");
+    EXPECT_NE(TakeAnswerFrame(received), TAnswerTake::Frame);
+    received += Hex("10 1F 00 00 1F 16");
     ASSERT_EQ(TakeAnswerFrame(received), TAnswerTake::Frame);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(LinkState.FrameBuffer), 6), Hex("10 1F 00 00 1F 16"));
     EXPECT_TRUE(received.isEmpty());
@@ -374,7 +379,6 @@ TEST_F(FramesTest, RubbishBeforeAFrameIsSkippedAndTheFrameTakenAtItsArrival)
         {"0x10 before a short frame", "10", shortAnswer},
         {"0x68 before a long frame", "68", longAnswer},
         {"the remains of an answer whose tail was lost", "68 08 08 68 1F 01 08 02 00", longAnswer},
-        {"remains announcing more than comes", "68 20 20 68 1F 01 08 02", shortAnswer},
     };
     for (const Case& c : cases) {
         QByteArray received = Hex(c.rubbish);
@@ -389,6 +393,16 @@ TEST_F(FramesTest, RubbishBeforeAFrameIsSkippedAndTheFrameTakenAtItsArrival)
         EXPECT_TRUE(received.isEmpty()) << c.what;
     }
 
+    // Remains announcing more than comes before the line goes quiet hold
+    // the frame behind them until then: the frame is whole at last, and
+    // only the remains' start is dropped.
+    QByteArray remains = Hex("68 20 20 68 1F 01 08 02") + Hex(shortAnswer);
+    EXPECT_EQ(TakeAnswerFrame(remains), TAnswerTake::Nothing);
+    ASSERT_EQ(TakeAnswerFrame(remains, TLineActivity::Quiet), TAnswerTake::Frame);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(LinkState.FrameBuffer), 6), Hex(shortAnswer));
+    EXPECT_EQ(TakeAnswerFrame(remains, TLineActivity::Quiet), TAnswerTake::Nothing);
+    EXPECT_TRUE(remains.isEmpty());
+
     // In one piece: the same frame, at once.
     QByteArray received = Hex("10 68 08") + Hex(longAnswer);
     ASSERT_EQ(TakeAnswerFrame(received), TAnswerTake::Frame);
@@ -401,4 +415,92 @@ TEST_F(FramesTest, RubbishBeforeAFrameIsSkippedAndTheFrameTakenAtItsArrival)
     received = Hex("10 1F 00 00 1F 00 55");
     EXPECT_EQ(TakeAnswerFrame(received), TAnswerTake::Broken);
     EXPECT_TRUE(received.isEmpty());
+}
+
+namespace {
+// A read's answer from a transmitter: status 08, the data type, the value.
+QByteArray ReadAnswer(uint8_t source, uint8_t dataType, const QByteArray& value)
+{
+    const QByteArray content = QByteArray::fromRawData("\x1f", 1) + char(source) + char(0x08) + char(dataType) + value;
+    QByteArray frame = Hex("68") + char(content.size()) + char(content.size()) + Hex("68") + content;
+    unsigned sum = 0;
+    for (const char byte : content)
+        sum += uint8_t(byte);
+    return frame + char((sum % 256 + sum / 256) % 256) + Hex("16");
+}
+
+QByteArray WireBytes(std::initializer_list<double> values)
+{
+    QByteArray bytes;
+    for (const double v : values) {
+        const uint32_t wire = RealToWire(v);
+        bytes.append(reinterpret_cast<const char*>(&wire), 4);
+    }
+    return bytes;
+}
+
+// Whether a whole frame with its right check byte lies inside the answer.
+bool HoldsAFrame(const QByteArray& answer)
+{
+    for (qsizetype at = 1; at < answer.size(); ++at) {
+        QByteArray inner = answer.mid(at);
+        if (TakeAnswerFrame(inner) == TAnswerTake::Frame && inner.size() + LinkState.FrameByteCount == answer.size() - at &&
+            CheckAnswerFrame() == rcAccepted)
+            return true;
+    }
+    return false;
+}
+
+// Every frame taken from the pieces, as they arrive one after another.
+QList<QByteArray> FramesTaken(const QList<QByteArray>& pieces)
+{
+    QList<QByteArray> frames;
+    QByteArray received;
+    for (const QByteArray& piece : pieces) {
+        received += piece;
+        for (TAnswerTake taken; (taken = TakeAnswerFrame(received)) != TAnswerTake::Nothing;)
+            if (taken == TAnswerTake::Frame)
+                frames.append(QByteArray(reinterpret_cast<const char*>(LinkState.FrameBuffer), LinkState.FrameByteCount));
+    }
+    return frames;
+}
+} // namespace
+
+TEST_F(FramesTest, AnAnswerIsTakenWholeHoweverItsBytesArrive)
+{
+    // Answers whose data bytes hold a whole frame of their own, with its
+    // right check byte; on a real line such an answer comes a few bytes at
+    // a time.
+    struct Case {
+        const char* what;
+        QByteArray answer;
+    };
+    const Case cases[] = {
+        {"coefficients -9.584, 0.05007", ReadAnswer(0, dtFloats, WireBytes({-9.584, 0.05007, 1, 0}))},
+        {"coefficients -5.417, 0.03176", ReadAnswer(0, dtFloats, WireBytes({2, -5.417, 0.03176, 0}))},
+        {"a note holding a short frame", ReadAnswer(0, dtText, Hex("41 42 10 1F 00 00 1F 16 43 44 45 46 47 48 49 4A"))},
+        {"a note holding a long frame", ReadAnswer(0, dtText, Hex("41 68 03 03 68 1F 00 08 27 16 42 43 44 45 46 47"))},
+        {"a float 9.387 from address 16", ReadAnswer(16, dtFloat, WireBytes({9.387}))},
+        {"a PV 37.509765625 from address 16", ReadAnswer(16, dtFloat, WireBytes({37.509765625}))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(HoldsAFrame(c.answer)) << "the case shows nothing";
+        // Behind the answer, the next one, as when a probe's answer follows.
+        const QByteArray next = ReadAnswer(0, dtInt16, Hex("34 12"));
+        const QByteArray bytes = c.answer + next;
+        std::vector<QList<QByteArray>> cuts;
+        for (const int chunk : {1, 2, 3, 8}) {
+            QList<QByteArray> pieces;
+            for (qsizetype at = 0; at < bytes.size(); at += chunk)
+                pieces.append(bytes.mid(at, chunk));
+            cuts.push_back(pieces);
+        }
+        for (qsizetype at = 1; at < bytes.size(); ++at)
+            cuts.push_back({bytes.left(at), bytes.mid(at)});
+        for (const QList<QByteArray>& pieces : cuts) {
+            ASSERT_EQ(FramesTaken(pieces), (QList<QByteArray>{c.answer, next}))
+                << "in " << pieces.size() << " pieces, the first of " << pieces[0].size();
+        }
+    }
 }

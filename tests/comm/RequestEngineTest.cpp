@@ -370,12 +370,18 @@ TEST_F(EngineTest, RubbishBeforeTheAnswerAndNoiseOnTheLineCostNothing)
         const char* what;
         QByteArray rubbish; // arrives at 1000 ms
         TSimFault fault;
+        qint64 at; // of the outcome
     };
     const Case cases[] = {
-        {"the remains of an answer whose tail was lost", QByteArray::fromHex("680808681F01080200"), TSimFault::Late(1280)},
-        {"a noise byte 0x10", QByteArray::fromHex("10"), TSimFault::Late(1280)},
-        {"a noise byte 0x68", QByteArray::fromHex("68"), TSimFault::Late(1280)},
-        {"a start byte in the answer's chunk", {}, TSimFault::NoiseBefore(QByteArray::fromHex("10"))},
+        {"the remains of an answer whose tail was lost", QByteArray::fromHex("680808681F01080200"), TSimFault::Late(1280),
+         1300},
+        {"a noise byte 0x10", QByteArray::fromHex("10"), TSimFault::Late(1280), 1300},
+        {"a noise byte 0x68", QByteArray::fromHex("68"), TSimFault::Late(1280), 1300},
+        {"a start byte in the answer's chunk", {}, TSimFault::NoiseBefore(QByteArray::fromHex("10")), 20},
+        // Nothing shows these up but the quiet line after the answers (the
+        // re-send's too): a second after them the answer is taken, before
+        // the re-send's timeout.
+        {"remains announcing more than comes", QByteArray::fromHex("682020681F010802"), TSimFault::Late(1280), 2320},
     };
     for (const Case& c : cases) {
         FreshLine();
@@ -390,7 +396,7 @@ TEST_F(EngineTest, RubbishBeforeTheAnswerAndNoiseOnTheLineCostNothing)
         ASSERT_EQ(outcomes.size(), 1u) << c.what;
         EXPECT_EQ(outcomes[0].result, 8) << c.what;
         EXPECT_EQ(RequestBlock.ValueReal, 25.5) << c.what;
-        EXPECT_EQ(outcomes[0].at - start, c.rubbish.isEmpty() ? 20 : 1300) << c.what;
+        EXPECT_EQ(outcomes[0].at - start, c.at) << c.what;
     }
 
     // Noise every 150 ms on a silent line holds nothing open: one outcome
@@ -465,15 +471,27 @@ TEST_F(EngineTest, TheReceivedBytesAndTheAnswerPairingKeepTheirRules)
     Run(5000);
     EXPECT_EQ(outcomes, (std::vector<Outcome>{{8, 1270}}));
 
-    // An answer arriving while the timeout handles messages ends the
-    // request: no re-send.
+    // An answer that becomes readable as the last attempt times out is
+    // taken while the timeout handles messages: it ends the request, and
+    // the timeout reports nothing more.
     FreshLine();
-    device.AddFault(TSimFault::Late(1180));
+    device.AddFault(TSimFault::Silent(3));
+    int timeouts = 0;
+    const std::function<void()> timeout = engine->Timer1->OnTimer;
+    engine->Timer1->OnTimer = [&] {
+        if (++timeouts == 3) {
+            QMetaObject::invokeMethod(&device, [this] {
+                Inject(TSimAnswer{true, 31, 0, 0x08, QByteArray::fromHex("0200004841")}.Bytes());
+            }, Qt::QueuedConnection);
+        }
+        timeout();
+    };
     qint64 start = VirtualTime::Now();
     ReadFloat();
     Run(5000);
-    EXPECT_EQ(outcomes, (std::vector<Outcome>{{8, start + 1200}}));
-    EXPECT_EQ(sends.size(), 1u);
+    EXPECT_EQ(outcomes, (std::vector<Outcome>{{8, start + 3620}}));
+    EXPECT_EQ(RequestBlock.ValueReal, 12.5);
+    EXPECT_EQ(sends.size(), 3u);
 
     // An answer that does not fit pays for one of its request's sends: the
     // next read of a value of the same size needs no probe.
@@ -550,19 +568,94 @@ TEST_F(EngineTest, AnswersOfARequestThatGaveWayOrWasAnsweredGarbledAreAwaited)
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber);
 
-    // A garbled frame (noise, or a damaged answer) while a cancelled read's
-    // late answer is awaited: the read after it waits on.
-    FreshLine();
-    device.AddFault(TSimFault::Late(800));
+    // A garbled frame (noise, or a damaged answer), or bytes that form no
+    // frame, while the late answer of a cancelled read or write is awaited:
+    // the read after it waits on for its own answer.
+    for (const uint8_t kind : {rkRead, rkWrite}) {
+        for (const char* garbled : {"101F0000EE16", "680B0C"}) {
+            SCOPED_TRACE(std::string(kind == rkRead ? "read, " : "write, ") + garbled);
+            FreshLine();
+            device.AddFault(TSimFault::Late(800));
+            engine->PrepareRequest(kind, dtFloat, 0);
+            engine->SestavPrikaz();
+            Run(100);
+            engine->CancelRequest();
+            ReadFloat(101, rkRead, dtInt32);
+            Run(200);
+            Inject(QByteArray::fromHex(garbled));
+            Run(5000);
+            ASSERT_EQ(outcomes.size(), 1u);
+            ExpectTheSerialNumber();
+        }
+    }
+}
+
+TEST_F(EngineTest, AnAnswerIsTheOldestFramesThatCouldHaveIt)
+{
+    // A stopped transmitter keeps a 16-bit read, a PV read and two text
+    // reads, the second one's probe (a 32-bit read, cancelled after its
+    // first send) and the probe before the serial number's read. Going on,
+    // it answers them all in order. Each float belongs to the PV read, not
+    // to the newer 32-bit probe: taken for the probe's, the PV's last float
+    // would come after the serial number's read went out.
+    device.SetTurnaround(20);
+    device.SetStopped(true);
+    const auto readText = [this] {
+        engine->PrepareRequest(rkRead, dtText, 120);
+        RequestBlock.BlockHeader[0] = 2;
+        RequestBlock.BlockHeader[2] = 1;
+        RequestBlock.BlockHeader[3] = 4;
+        engine->SestavPrikaz();
+    };
+    ReadFloat(215, rkRead, dtInt16);
+    Run(4000);
     ReadFloat();
+    Run(4000);
+    readText();
+    Run(4000);
+    readText();
     Run(100);
     engine->CancelRequest();
+    ASSERT_EQ(engine->AwaitedEntries(), 4);
+    outcomes.clear();
     ReadFloat(101, rkRead, dtInt32);
-    Run(200);
-    Inject(QByteArray::fromHex("101F0000EE16")); // a wrong check byte
-    Run(5000);
+    device.SetStopped(false);
+    Run(10000);
     ASSERT_EQ(outcomes.size(), 1u);
     ExpectTheSerialNumber();
+    EXPECT_EQ(engine->OwedAnswers(), 0);
+}
+
+TEST_F(EngineTest, AnswersWhoseDataHoldAFrameAreTakenWholeAtTheLinesPace)
+{
+    // At 2400 Bd the answer arrives a byte or two at a time. A coefficient
+    // row whose floats -9.584 and 0.05007 form a whole short frame, and a
+    // float from a transmitter at address 16, whose every answer carries a
+    // short frame's start as its source address.
+    device.SetWireTime(true);
+    TSimTransmitter& sixteen = device.AddTransmitter(SimProfileFw191(), 16);
+    device.Transmitter().Params().SetFloats(50, 0, {1, 0, 0.05007, -9.584});
+    sixteen.SetPv(9.387);
+
+    engine->PrepareRequest(rkRead, dtFloats, 50);
+    RequestBlock.BlockHeader[2] = 1;
+    RequestBlock.BlockHeader[3] = 4;
+    engine->SestavPrikaz();
+    Run(5000);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].result, 8);
+    const std::array<double, 4> row = device.Transmitter().Params().Floats(50, 0);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(RequestBlock.ValueArray[k], row[size_t(k)]) << "degree " << k;
+    EXPECT_EQ(sends.size(), 1u);
+
+    engine->Link.TransmitterAddress = 16;
+    ReadFloat();
+    Run(5000);
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[1].result, 8);
+    EXPECT_EQ(RequestBlock.ValueReal, WireToReal(RealToWire(9.387)));
+    EXPECT_EQ(sends.size(), 2u);
 }
 
 TEST_F(EngineTest, AfterAStoppedTransmitterGoesOnTheRequestTakesItsOwnAnswer)
