@@ -20,7 +20,12 @@
 TEST(PtyEndToEnd, ReadsThroughAPseudoTerminal)
 {
     ResetProgramState();
-    TSimDevice device(SimProfileFw191(), 3);
+    // At address 16 every answer carries a short frame's start as its
+    // source byte, and this PV's bytes complete a whole short frame behind
+    // it; at the line's pace the answer comes a byte or two at a time.
+    TSimDevice device(SimProfileFw191(), 16);
+    device.Transmitter().SetPv(37.509765625);
+    device.SetWireTime(true);
     TSimPty pty(&device);
     QString error;
     ASSERT_TRUE(pty.Open(error)) << error.toStdString();
@@ -53,7 +58,7 @@ TEST(PtyEndToEnd, ReadsThroughAPseudoTerminal)
     std::vector<int> results;
     ProcessRecord.Process = prReadConfig;
     const auto read = [](int param, uint8_t type) {
-        RequestBlock.DestAddress = 3;
+        RequestBlock.DestAddress = 16;
         LinkState.AttemptsLeft = 3;
         RequestBlock.ParamNumber = param;
         RequestBlock.RequestKind = 2;
@@ -72,7 +77,7 @@ TEST(PtyEndToEnd, ReadsThroughAPseudoTerminal)
     EXPECT_TRUE(QTest::qWaitFor([&] { return results.size() == 2; }, 5000));
     EXPECT_EQ(results, (std::vector<int>{8, 8}));
     EXPECT_EQ(serial, SimProfileFw191().SerialNumber);
-    EXPECT_EQ(RequestBlock.ValueReal, 25.5);
+    EXPECT_EQ(RequestBlock.ValueReal, 37.509765625);
     ASSERT_EQ(device.Log().size(), 2);
     EXPECT_EQ(device.Log()[0].Param, 101);
 
