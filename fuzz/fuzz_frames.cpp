@@ -1,6 +1,6 @@
-// The answer receiver on arbitrary bytes: the first whole frame is taken
-// out of what the serial line delivers, in the pieces the line happens to
-// deliver it in, then decoded for the request that was sent.
+// The answer receiver on arbitrary bytes: every whole frame is taken out of
+// what the serial line delivers, in the pieces the line happens to deliver
+// it in, and the first decoded for the request that was sent.
 //
 // Input: a header, then the received bytes.
 //   byte 0     bits 0..6: the request kind, one of the five the engine sends
@@ -20,10 +20,9 @@
 //   connected, request open, bad kind);
 // - a frame taken is whole (its start, length and end bytes agree) and lies
 //   in the received bytes;
-// - a frame at the very front of the bytes, with no other start byte in it,
-//   is taken however the bytes are cut: the same result code, error flag and
-//   value stored for a read as in one piece. (Elsewhere the cuts may matter:
-//   a frame is taken at its arrival, rubbish before it skipped.)
+// - the frames taken do not depend on how the bytes were cut: the same
+//   frames in the same order as from one piece, and the first decoded with
+//   the same result code, error flag and value stored for a read.
 
 #include "comm/Frames.h"
 #include "model/Definice.h"
@@ -41,9 +40,8 @@ namespace {
 constexpr uint8_t kKinds[] = {rkShort, rkRead, rkWrite, rkBlockRead, rkBlockWrite};
 
 struct TOutcome {
-    bool complete = false;
-    QByteArray frame;
-    int32_t code = -1;
+    QList<QByteArray> frames; // every frame taken, in order
+    int32_t code = -1;        // the first frame's, decoded for the request
     TLinkState link;
     TRequestBlock request;
 };
@@ -66,30 +64,32 @@ bool LongAnswerCode(int32_t code)
            code == rcNotThisAnswer;
 }
 
-// Takes the first whole frame out of the pieces as they arrive, from the
-// state left by sending the request, then decodes it.
+// Takes every whole frame out of the pieces as they arrive, from the state
+// left by sending the request, and decodes the first.
 TOutcome Receive(const TLinkState& sentLink, const TRequestBlock& sentRequest, const QList<QByteArray>& pieces)
 {
     LinkState = sentLink;
     RequestBlock = sentRequest;
     TOutcome outcome;
     QByteArray received;
-    TAnswerTake taken = TAnswerTake::Nothing;
     for (const QByteArray& piece : pieces) {
         received.append(piece);
-        if (!outcome.complete && (taken = TakeAnswerFrame(received)) != TAnswerTake::Nothing)
-            outcome.complete = true;
+        for (TAnswerTake taken; (taken = TakeAnswerFrame(received)) != TAnswerTake::Nothing;) {
+            if (taken != TAnswerTake::Frame)
+                continue;
+            const QByteArray frame(reinterpret_cast<const char*>(LinkState.FrameBuffer), LinkState.FrameByteCount);
+            const int32_t whole = CheckAnswerFrame();
+            if (whole != rcAccepted && whole != rcCheckByteError)
+                Fail("a frame taken is not whole", whole, LinkState.FrameByteCount);
+            if (!pieces.join().contains(frame))
+                Fail("a frame taken is not in the bytes", LinkState.FrameByteCount, 0);
+            outcome.frames.append(frame);
+        }
     }
-    if (outcome.complete && taken == TAnswerTake::Broken) {
-        outcome.code = rcFrameError;
-    } else if (outcome.complete) {
-        const QByteArray frame(reinterpret_cast<const char*>(LinkState.FrameBuffer), LinkState.FrameByteCount);
-        const int32_t whole = CheckAnswerFrame();
-        if (whole != rcAccepted && whole != rcCheckByteError)
-            Fail("a frame taken is not whole", whole, LinkState.FrameByteCount);
-        if (!pieces.join().contains(frame))
-            Fail("a frame taken is not in the bytes", LinkState.FrameByteCount, 0);
-        outcome.frame = frame;
+    if (!outcome.frames.isEmpty()) {
+        const QByteArray& first = outcome.frames.front();
+        std::memcpy(LinkState.FrameBuffer, first.constData(), size_t(first.size()));
+        LinkState.FrameByteCount = int32_t(first.size());
         const uint8_t start = LinkState.FrameBuffer[0];
         outcome.code = DecodeAnswer();
         const bool known = start == ShortFrameStart  ? ShortAnswerCode(outcome.code)
@@ -103,19 +103,11 @@ TOutcome Receive(const TLinkState& sentLink, const TRequestBlock& sentRequest, c
     return outcome;
 }
 
-bool IsStart(char byte)
+void Compare(const TOutcome& cut, const TOutcome& whole)
 {
-    return uint8_t(byte) == ShortFrameStart || uint8_t(byte) == LongFrameStart;
-}
-
-void Compare(const TOutcome& cut, const TOutcome& whole, const QByteArray& bytes)
-{
-    const QByteArray& frame = whole.frame;
-    if (frame.isEmpty() || !bytes.startsWith(frame) || std::any_of(frame.begin() + 1, frame.end(), IsStart))
-        return;
-    if (cut.complete != whole.complete)
-        Fail("cutting changes whether the frame is complete", cut.complete, whole.complete);
-    if (!cut.complete)
+    if (cut.frames != whole.frames)
+        Fail("cutting changes the frames taken", int32_t(cut.frames.size()), int32_t(whole.frames.size()));
+    if (cut.frames.isEmpty())
         return;
     if (cut.code != whole.code)
         Fail("cutting changes the result code", cut.code, whole.code);
@@ -177,6 +169,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const TOutcome cut = Receive(sentLink, sentRequest, pieces);
     const TOutcome whole = Receive(sentLink, sentRequest, {QByteArray(bytes, qsizetype(length))});
-    Compare(cut, whole, QByteArray(bytes, qsizetype(length)));
+    Compare(cut, whole);
     return 0;
 }
