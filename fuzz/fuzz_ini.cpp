@@ -16,9 +16,10 @@
 // refused by the writer, which must say so: its key is left out of the
 // written file. A file read as UTF-8 that is not valid UTF-8 throughout has
 // each line read as UTF-8 or as Windows-1250, and written as UTF-8; a line
-// of it reads as UTF-8 only when Windows-1250 has every character it gives,
-// so every name and value read from such a file has only characters
-// Windows-1250 has.
+// of it reads as UTF-8 only when it reads as text, so every name and value
+// read from such a file has only characters Windows-1250 has or those of
+// Latin-1, Latin Extended-A, Greek, Cyrillic and punctuation: none of the
+// other scripts that Windows-1250 bytes give when they happen to form UTF-8.
 
 #include "platform/Cp1250.h"
 #include "platform/IniFile.h"
@@ -93,6 +94,18 @@ bool Utf8Throughout(const QByteArray& bytes)
     return (bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes).isValidUtf8();
 }
 
+// Whether every character of `text` is one a line of a file that is not
+// UTF-8 throughout may read as: one Windows-1250 has, or one of Latin-1,
+// Latin Extended-A, Greek, Cyrillic or the General Punctuation block.
+bool TextOfMixedFile(const QString& text)
+{
+    for (const char32_t c : text.toUcs4())
+        if (!(c < 0x180 || (c >= 0x370 && c < 0x500) || (c >= 0x2000 && c < 0x2070) ||
+              HasCp1250Bytes(QString::fromUcs4(&c, 1))))
+            return false;
+    return true;
+}
+
 bool Writable(const QString& value)
 {
     return !value.contains(QChar('\n')) && !value.contains(QChar('\r'));
@@ -149,8 +162,8 @@ void RoundTrip(const QByteArray& bytes, TIniEncoding encoding, TIniLineEnd lineE
     if (encoding == TIniEncoding::Utf8 && !Utf8Throughout(bytes))
         for (const QString& section : sections)
             for (const auto& [key, value] : read.ReadSectionValues(section))
-                if (!HasCp1250Bytes(key) || !HasCp1250Bytes(value))
-                    Fail("a file that is not UTF-8 throughout reads a character Windows-1250 has not", section, key);
+                if (!TextOfMixedFile(key) || !TextOfMixedFile(value))
+                    Fail("a file that is not UTF-8 throughout reads a character of another script", section, key);
 
     const QString writtenName = Folder().filePath(QStringLiteral("written.ini"));
     QFile::remove(writtenName);

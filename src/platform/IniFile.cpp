@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -81,14 +82,41 @@ std::optional<int> IniTextToInteger(const QString& text)
     return int(value);
 }
 
+// Whether a character read from a line's UTF-8 bytes is one that a line of
+// text written in a settings file holds: ASCII, the letters and signs of
+// Latin-1 and Latin Extended-A, the letters of modern Greek and of the
+// Cyrillic alphabets in use, common punctuation, and whatever else
+// Windows-1250 has. Control characters and unassigned code points are none.
+bool IsTextCharacter(char32_t c)
+{
+    if (c < 0x80)
+        return true;
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Other_Control || category == QChar::Other_NotAssigned)
+        return false;
+    return c <= 0x17F                                   // Latin-1 Supplement, Latin Extended-A
+           || (c >= 0x384 && c <= 0x3CE)                // modern Greek with its accented letters
+           || (c >= 0x400 && c <= 0x45F)                // Russian, Ukrainian, Bulgarian, Serbian, ... Cyrillic
+           || c == 0x490 || c == 0x491                  // Ukrainian Ґ ґ
+           || (c >= 0x2000 && c <= 0x206F)              // General Punctuation
+           || HasCp1250Bytes(QString::fromUcs4(&c, 1)); // ˇ ˘ ˙ ˛ ˝ € ™
+}
+
 // Whether a line of a file that is not UTF-8 throughout was kept in UTF-8:
-// it is valid UTF-8 and every character it then gives has a Windows-1250
-// byte. The bytes of a Windows-1250 line can happen to form UTF-8, but then
-// give letters of other scripts ("Úžas", DA 9E 61 73, would give "ڞas"),
-// while a UTF-8 line among Windows-1250 ones holds letters that code page has.
+// it is valid UTF-8 and reads as text. The bytes of a Windows-1250 line can
+// happen to form UTF-8 (a capital letter, C0-DF, followed by a byte of
+// 80-BF), but then mostly give characters of other scripts or rare letters
+// ("Úžas" would give Arabic "ڞas", "ČŠI" "ȊI", Polish "PÓŁ" "Pӣ"). The
+// pairs that give Latin-1 or Latin Extended-A letters ("Ăˇ" gives "á"), or
+// Greek or Cyrillic ones (after Î, Ď, Đ or Ń), read as UTF-8: they are how
+// UTF-8 writes those letters, while Windows-1250 text, whose capitals are
+// seldom followed by such a byte, practically never holds them.
 bool IsUtf8Line(const QByteArray& line)
 {
-    return line.isValidUtf8() && HasCp1250Bytes(QString::fromUtf8(line));
+    if (!line.isValidUtf8())
+        return false;
+    const QList<uint> characters = QString::fromUtf8(line).toUcs4();
+    return std::all_of(characters.begin(), characters.end(), IsTextCharacter);
 }
 
 locale_t CLocale()

@@ -21,10 +21,12 @@
 // accepts LF and CR LF alike. A UTF-8 file that is valid UTF-8 throughout is
 // read as UTF-8. One that is not (kept in Windows-1250, wholly by an older
 // version or in part by an editor) is read line by line: a line is UTF-8
-// when it is valid UTF-8 and every character it then gives has a
-// Windows-1250 byte, else Windows-1250. So a Windows-1250 line whose bytes
-// happen to form UTF-8 keeps its letters, and one Windows-1250 line does
-// not change how the UTF-8 lines read. Every line is saved as UTF-8.
+// when it is valid UTF-8 and reads as text (ASCII, Latin-1 and Latin
+// Extended-A, modern Greek, the Cyrillic alphabets in use, punctuation, and
+// what else Windows-1250 has), else Windows-1250. So a Windows-1250 line
+// whose bytes happen to form UTF-8 keeps its letters (they would read as
+// other scripts), and one Windows-1250 line does not change how the UTF-8
+// lines read, whatever their letters. Every line is saved as UTF-8.
 
 #include <QList>
 #include <QPair>

@@ -458,16 +458,24 @@ TEST_F(IniFileTest, EachLineOfAUtf8FileThatIsNotUtf8IsReadInItsOwnEncoding)
 }
 
 // A file that is valid UTF-8 throughout is UTF-8. In one that is not, the
-// bytes of a Windows-1250 line can happen to form UTF-8: "Úžas" (DA 9E 61
-// 73) would read as "ڞas". Such a line reads as UTF-8 only when every
-// character it then gives is one Windows-1250 has, which holds for the
-// letters of a UTF-8 line among Windows-1250 ones. The save writes every
+// bytes of a Windows-1250 line can happen to form UTF-8, and then give
+// characters no line of text holds: "Úžas" (DA 9E 61 73) would read as
+// "ڞas", "ČŠI" (C8 8A 49) as "ȊI", Polish "PÓŁ" (50 D3 A3) as "Pӣ", Slovak
+// "MÔŽE" (4D D4 8E 45) as "MԎE". Such a line reads as Windows-1250, while a
+// UTF-8 line among Windows-1250 ones keeps its letters, also those
+// Windows-1250 lacks (ø, à, ñ, å, Greek, Cyrillic). The save writes every
 // line as it was read, in UTF-8.
-TEST_F(IniFileTest, ALineOfAFileThatIsNotUtf8ThroughoutIsUtf8OnlyWithLettersWindows1250Has)
+TEST_F(IniFileTest, ALineOfAFileThatIsNotUtf8ThroughoutIsUtf8WhenItReadsAsText)
 {
     const QByteArray lookalike = "\xDA\x9E" "as";
     const QByteArray utf8Measuring = QString::fromUtf8("Měření").toUtf8();
     const QByteArray cp1250Measuring = "M\xEC\xF8" "en\xED";
+    const QByteArray cp1250Record = "Z\xE1pis";
+    const QStringList foreign = {QString::fromUtf8("C:\\Měření\\Søren à Évora"), QString::fromUtf8("Датчик 1"),
+                                 QString::fromUtf8("Θερμοκρασία 0–100 °C"), QString::fromUtf8("Año, Åsa")};
+    QList<QByteArray> foreignUtf8;
+    for (const QString& value : foreign)
+        foreignUtf8.append(value.toUtf8());
     struct Case {
         const char* file;
         QList<QByteArray> values;
@@ -475,11 +483,14 @@ TEST_F(IniFileTest, ALineOfAFileThatIsNotUtf8ThroughoutIsUtf8OnlyWithLettersWind
     } cases[] = {
         {"UTF-8 throughout", {lookalike, utf8Measuring}, {QString::fromUtf8("ڞas"), QString::fromUtf8("Měření")}},
         {"UTF-8 with one Windows-1250 line",
-         {lookalike, utf8Measuring, "Z\xE1pis"},
+         {lookalike, utf8Measuring, cp1250Record},
          {QString::fromUtf8("Úžas"), QString::fromUtf8("Měření"), QString::fromUtf8("Zápis")}},
+        {"UTF-8 with letters Windows-1250 lacks and one Windows-1250 line",
+         foreignUtf8 + QList<QByteArray>{cp1250Record}, foreign + QStringList{QString::fromUtf8("Zápis")}},
         {"Windows-1250 throughout",
-         {lookalike, cp1250Measuring},
-         {QString::fromUtf8("Úžas"), QString::fromUtf8("Měření")}},
+         {lookalike, cp1250Measuring, "\xC8\x8AI", "P\xD3\xA3NOC", "M\xD4\x8E\x45"},
+         {QString::fromUtf8("Úžas"), QString::fromUtf8("Měření"), QString::fromUtf8("ČŠI"), QString::fromUtf8("PÓŁNOC"),
+          QString::fromUtf8("MÔŽE")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

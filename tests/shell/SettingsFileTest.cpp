@@ -495,11 +495,11 @@ TEST_F(SettingsFileTest, AnOlderSettingsFileInWindows1250KeepsItsLetters)
 
 // A UTF-8 settings file with one line in Windows-1250 (written by an older
 // version or an editor): each line is read in its own encoding, so the
-// UTF-8 letters stay letters and both folders are found, and the close
-// writes every line back in UTF-8.
+// UTF-8 letters stay letters, also those Windows-1250 lacks, and both
+// folders are found, and the close writes every line back in UTF-8.
 TEST_F(SettingsFileTest, AUtf8SettingsFileWithOneWindows1250LineKeepsTheLettersOfEveryLine)
 {
-    const QString measured = Folder() + QString::fromUtf8("Měření/");
+    const QString measured = Folder() + QString::fromUtf8("Měření/Søren à Évora/");
     const QString records = Folder() + QString::fromUtf8("Zápis/");
     ASSERT_TRUE(QDir().mkpath(measured));
     ASSERT_TRUE(QDir().mkpath(records));
