@@ -49,6 +49,9 @@ void TMainForm::LinearBtnClick(QObject*)
         if (accepted || !LinChanged ||
             ShowMessageBox(TMsgKind::Confirmation, ProgramText(txEraseLinParameters), mbYes | mbNo) == mrYes)
             break;
+        // No: the typing goes on in the grid, not on the Cancel button that
+        // a click left the keyboard on.
+        w->KeyboardToShownGrid();
     }
     if (!accepted) {
         w->ClearBodyLinMnuClick(nullptr);

@@ -70,6 +70,29 @@ public:
             emit commitData(open_);
     }
 
+protected:
+    // The program losing the keyboard to another program (its window
+    // minimised, another program's window clicked) is no end of the edit:
+    // the cell's editor stays open with what was typed and its caret, and
+    // gets the keyboard back with the window. Any other loss of focus
+    // commits and closes it as before; so does the window's closing while
+    // another program has the keyboard, which no loss of focus follows.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (!QApplication::activeWindow()) {
+            if (event->type() == QEvent::FocusOut &&
+                static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason && form_->isVisible())
+                return false;
+            if (event->type() == QEvent::Hide && !form_->isVisible()) {
+                auto* editor = static_cast<QWidget*>(object);
+                emit commitData(editor);
+                emit closeEditor(editor);
+                return false;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
     TLinearForm* form_;
     QTableWidget* grid_;
@@ -678,6 +701,11 @@ void TLinearForm::GoToFirstCells()
         const QSignalBlocker blocker(grid);
         grid->setCurrentCell(0, 0);
     }
+    KeyboardToShownGrid();
+}
+
+void TLinearForm::KeyboardToShownGrid()
+{
     if (QTableWidget* shown = GridOfPage(LinearPageCtrl->currentWidget()))
         shown->setFocus();
 }

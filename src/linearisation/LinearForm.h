@@ -151,6 +151,8 @@ public:
     // them; a restore from minimised or a return to the window does not,
     // and the operator's cell, selection and typing stay.
     void GoToFirstCells();
+    // Puts the keyboard on the grid of the page shown, on its current cell.
+    void KeyboardToShownGrid();
 
 private:
     // The point grid of a page; nullptr for a page without one.

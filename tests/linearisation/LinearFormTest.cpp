@@ -9,6 +9,8 @@
 #include "support/EditorFixture.h"
 #include "support/GridTyping.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -72,6 +74,18 @@ protected:
                 QTest::keyClick(window, *key);
             QCoreApplication::processEvents();
         }
+    }
+    // The window the program's keyboard goes to; nullptr: to another
+    // program. On a desktop the window system decides it; the offscreen
+    // platform keeps it on the last window shown.
+    static void SetActiveWindow(QWidget* window)
+    {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(window);
+        QT_WARNING_POP
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), window);
     }
     // The next graph window closes as soon as it is open.
     static void CloseGraphWhenShown()
@@ -176,16 +190,20 @@ TEST_F(LinearFormTest, TypingRightAfterTheWindowOpensFillsTheGridFromItsFirstCel
 }
 
 // A window minimised and restored while points are typed keeps the
-// operator's place: the cell being typed keeps what it holds, the typing
-// goes on from the current cell, and no point typed before is overwritten.
+// operator's place: the cell being typed stays open with what it holds and
+// the caret at its end, the typing goes on from the current cell, and no
+// point typed before is overwritten. On a desktop the program loses the
+// keyboard while its window is minimised or another program's window is in
+// front; the offscreen platform never takes it, so the test does.
 TEST_F(LinearFormTest, TypingGoesOnFromTheCurrentCellAfterTheWindowIsRestored)
 {
     auto minimiseAndRestore = [] {
         W().showMinimized();
         QCoreApplication::processEvents();
         ASSERT_TRUE(W().isMinimized());
+        SetActiveWindow(nullptr);
         W().showNormal();
-        QCoreApplication::processEvents();
+        SetActiveWindow(&W());
         ASSERT_FALSE(W().isMinimized());
     };
     ShowRange(95);
@@ -193,6 +211,13 @@ TEST_F(LinearFormTest, TypingGoesOnFromTheCurrentCellAfterTheWindowIsRestored)
         QTest::qWait(0);
         TypeKeys("0\t0\t10");
         minimiseAndRestore();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        EXPECT_TRUE(editor && W().LnTStrGrd->isAncestorOf(editor)) << "the cell's editor has the keyboard";
+        if (editor) {
+            EXPECT_EQ(editor->text(), "10");
+            EXPECT_EQ(editor->cursorPosition(), 2);
+            EXPECT_FALSE(editor->hasSelectedText());
+        }
         TypeKeys("0\t98\t");
         minimiseAndRestore();
         TypeKeys("200\t202\t");
@@ -240,6 +265,64 @@ TEST_F(LinearFormTest, CancelAfterAnEditAsksAndNoReturnsWithTheRowsIntact)
     EXPECT_EQ(UnsavedChanges, 0);
     EXPECT_EQ(PoleLnTb.Count, 0);
     EXPECT_EQ(Cell(W().LnTStrGrd, 1, 1), "");
+}
+
+// Cancel clicked with the mouse takes the keyboard to the button; after a
+// No to the erase question it is back in the grid, on the cell the operator
+// was at, so the next value typed lands there.
+TEST_F(LinearFormTest, NoToTheEraseQuestionGivesTheKeyboardBackToTheGrid)
+{
+    auto clickCancel = [] {
+        QTest::mouseClick(W().StornoBtn, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    ShowRange(95);
+    MessageBoxScript boxes;
+    boxes.Answer(mrNo, [&] {
+        EXPECT_EQ(W().focusWidget(), W().StornoBtn);
+        QTimer::singleShot(0, LinearForm, [&] {
+            QTest::qWait(0);
+            EXPECT_EQ(QApplication::focusWidget(), W().LnTStrGrd);
+            EXPECT_EQ(W().LnTStrGrd->currentIndex(), W().LnTStrGrd->model()->index(1, 0));
+            TypeKeys("30\t");
+            EXPECT_EQ(Cell(W().LnTStrGrd, 2, 1), "30");
+            EXPECT_EQ(Cell(W().LnTStrGrd, 1, 1), "10");
+            clickCancel();
+        });
+    });
+    boxes.Answer(mrYes);
+    Open([&] {
+        QTest::qWait(0);
+        TypeKeys("10\t20\t");
+        clickCancel();
+    });
+    EXPECT_EQ(boxes.Texts(), (QStringList{kErase, kErase}));
+}
+
+// A window closed while another program has the keyboard leaves no cell
+// editor open behind it: what it held goes with the cancelled edit.
+TEST_F(LinearFormTest, ClosedWhileAnotherProgramHasTheKeyboardLeavesNoEditorOpen)
+{
+    ShowRange(95);
+    MessageBoxScript boxes;
+    boxes.Answer(mrYes);
+    Open([&] {
+        QTest::qWait(0);
+        TypeKeys("0\t0\t10");
+        SetActiveWindow(nullptr);
+        W().StornoBtnClick();
+    });
+    EXPECT_EQ(boxes.Texts(), QStringList{kErase});
+    Open([] {
+        QTest::qWait(0);
+        EXPECT_EQ(W().LnTStrGrd->findChild<QLineEdit*>(), nullptr);
+        EXPECT_EQ(Cell(W().LnTStrGrd, 2, 1), "");
+        TypeKeys("5\t");
+        EXPECT_EQ(Cell(W().LnTStrGrd, 1, 1), "5");
+        EXPECT_EQ(Cell(W().LnTStrGrd, 2, 1), "");
+        LinChanged = 0;
+        W().StornoBtnClick();
+    });
 }
 
 TEST_F(LinearFormTest, OkChecksRunInOrderAndYesStops)
