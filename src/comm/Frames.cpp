@@ -349,16 +349,18 @@ void CompleteLongFrame()
 }
 
 namespace {
-enum class TCandidate { Whole, Rubbish, Arriving };
+enum class TCandidate {
+    Whole,    // start, lengths and end byte in place
+    Damaged,  // a long frame's start and lengths in place, its end byte not
+    Rubbish,  // anything else that cannot become a frame
+    Arriving, // the frame may yet become whole
+};
 
-// What the bytes from the start byte at the front are: a whole frame of
-// `size` bytes (start, length and end bytes in place), rubbish, or a frame
-// still arriving. Only the front's own bytes decide, so the answer does not
-// depend on how the bytes were cut into chunks.
-TCandidate Candidate(const QByteArray& bytes, int& size)
+// What the bytes from the start byte at the front are, with the frame's
+// `size` where its start tells it. Only the front's own bytes decide, so the
+// answer does not depend on how the bytes were cut into chunks.
+TCandidate Candidate(const uint8_t* b, qsizetype have, int& size)
 {
-    const auto* b = reinterpret_cast<const uint8_t*>(bytes.constData());
-    const qsizetype have = bytes.size();
     if (b[0] == ShortFrameStart) {
         size = 6;
         if (have < size)
@@ -374,12 +376,32 @@ TCandidate Candidate(const QByteArray& bytes, int& size)
         return TCandidate::Rubbish;
     if (have < size)
         return TCandidate::Arriving;
-    return b[size - 1] == FrameEnd ? TCandidate::Whole : TCandidate::Rubbish;
+    return b[size - 1] == FrameEnd ? TCandidate::Whole : TCandidate::Damaged;
 }
 
 bool IsStartByte(char byte)
 {
     return uint8_t(byte) == ShortFrameStart || uint8_t(byte) == LongFrameStart;
+}
+
+// Where the next frame may start behind a long frame of `size` bytes whose
+// end byte is wrong: a damaged answer, or the remains of one whose tail was
+// lost, shown up by the answer behind them. That answer starts inside the
+// front and ends beyond it; a frame that would lie wholly inside it is part
+// of the damaged answer's data, as is rubbish there.
+qsizetype NextStartBehindDamaged(const QByteArray& bytes, int size)
+{
+    const auto* b = reinterpret_cast<const uint8_t*>(bytes.constData());
+    qsizetype at = 1;
+    for (; at < size; ++at) {
+        if (!IsStartByte(char(b[at])))
+            continue;
+        int inner = 0;
+        const TCandidate candidate = Candidate(b + at, bytes.size() - at, inner);
+        if (candidate == TCandidate::Arriving || (candidate != TCandidate::Rubbish && at + inner > size))
+            break;
+    }
+    return at;
 }
 } // namespace
 
@@ -395,9 +417,13 @@ TAnswerTake TakeAnswerFrame(QByteArray& received, TLineActivity line)
         if (received.isEmpty())
             return rubbish && line == TLineActivity::Receiving ? TAnswerTake::Broken : TAnswerTake::Nothing;
         int size = 0;
-        switch (Candidate(received, size)) {
+        switch (Candidate(reinterpret_cast<const uint8_t*>(received.constData()), received.size(), size)) {
         case TCandidate::Rubbish:
             received.remove(0, 1);
+            rubbish = true;
+            continue;
+        case TCandidate::Damaged:
+            received.remove(0, NextStartBehindDamaged(received, size));
             rubbish = true;
             continue;
         case TCandidate::Arriving:

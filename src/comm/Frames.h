@@ -99,7 +99,8 @@ enum class TAnswerTake {
     Frame,   // a frame whose start, length and end bytes are in place (its
              // check byte may still be wrong) is in FrameBuffer
     Broken,  // the bytes formed a frame's start and size but not its end or
-             // its lengths, and nothing behind them can become a frame
+             // its lengths, and nothing that has come behind them can
+             // become a frame
 };
 
 // Whether bytes are still coming, or the line has been quiet long enough
@@ -111,9 +112,10 @@ enum class TLineActivity { Receiving, Quiet };
 // `received`. Bytes before a start byte are no frame. The frame at the front
 // decides by its own bytes alone: a start whose lengths or end byte do not
 // agree, or whose length the buffer cannot hold, is rubbish, and the frame is
-// sought at the next start byte; a start still arriving holds everything
-// behind it, so that no frame is taken from inside an answer whose data
-// happens to hold one. The frames taken therefore do not depend on how the
+// sought at the next start byte (behind a long frame whose end byte alone is
+// wrong, at the next one whose frame would reach beyond it); a start still
+// arriving holds everything behind it, so that no frame is taken from inside
+// an answer whose data happens to hold one. The frames taken therefore do not depend on how the
 // bytes were cut into chunks. On a quiet line a start still arriving is
 // dropped like rubbish and the frames behind it are taken; a quiet line's
 // rubbish is never Broken.

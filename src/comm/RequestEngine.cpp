@@ -138,8 +138,12 @@ void TRequestEngine::OdesliBuff()
 
 bool TRequestEngine::AwaitedAnswerFitsOpen() const
 {
-    return std::any_of(unanswered_.begin(), unanswered_.end(), [this](const TUnanswered& u) {
-        return !u.Own && AnswersMayMatch(u.Kind, u.DataType, kind_, dataType_);
+    // A read answered with a short acceptance instead of its value (which it
+    // does not take) would acknowledge a request that takes one.
+    const bool takesAcceptance = kind_ != rkRead && kind_ != rkBlockRead;
+    return std::any_of(unanswered_.begin(), unanswered_.end(), [this, takesAcceptance](const TUnanswered& u) {
+        const bool read = u.Kind == rkRead || u.Kind == rkBlockRead;
+        return !u.Own && (AnswersMayMatch(u.Kind, u.DataType, kind_, dataType_) || (read && takesAcceptance));
     });
 }
 

@@ -39,16 +39,21 @@
 //      Four rules keep every value right; break one and a request can take
 //      another one's value:
 //      a. An answer is taken whole: the receiver takes no frame from bytes
-//         that a frame still arriving covers, however the bytes come in
-//         chunks (comm/Frames, TakeAnswerFrame), so the data of an answer
-//         is never taken for an answer of its own.
+//         that a frame still arriving covers, nor from inside a long frame
+//         whose end byte alone is wrong, however the bytes come in chunks
+//         (comm/Frames, TakeAnswerFrame), so the data of an answer is never
+//         taken for an answer of its own. (Only once the line has been
+//         quiet for a second is a start still arriving dropped and what
+//         lies behind it sought: a damaged answer whose tail was lost is
+//         then guarded by the check byte alone.)
 //      b. A whole answer is the answer of the OLDEST frame in the list that
 //         could have it; the frames before it will get none. (The newest
 //         would leave the answers of the frames in between on their way,
 //         to be taken by the frames sent next.)
 //      c. A request that an awaited answer could be taken for does not go
-//         out while that answer is in the list, however long it takes: the
-//         engine first sends a probe, a read whose answer the request could
+//         out while that answer is in the list, however long it takes (a
+//         read may be answered with a short acceptance, so a write waits
+//         for the reads before it too): the engine first sends a probe, a read whose answer the request could
 //         not have, and the request goes out once the answers to everything
 //         before have come, or the probe's answer has shown that they never
 //         will. The probe has three attempts of its own; when they time
@@ -67,7 +72,8 @@
 //        last while it serves, so a silent transmitter's list stays short.
 //        On a clean line the list is empty whenever a request starts.
 //      - A damaged answer (its check byte alone wrong) ends the open request
-//        with 101 at once, and bytes that form no frame with 100, but only
+//        with 101 at once, and bytes that form no frame with 100 (rubbish
+//        that arrives on its own, before any answer behind it), but only
 //        when nothing is awaited before its sends: else they may be an
 //        earlier frame's remains, and the request waits on. A damaged
 //        answer's send stays awaited (it may have been noise).

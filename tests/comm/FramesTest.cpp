@@ -360,6 +360,9 @@ TEST_F(FramesTest, FramesAreTakenOneByOneAfterTheNoiseBeforeThem)
     ASSERT_EQ(TakeAnswerFrame(received), TAnswerTake::Frame);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(LinkState.FrameBuffer), 6), Hex("10 1F 00 00 1F 16"));
     EXPECT_TRUE(received.isEmpty());
+    // Even with its end byte where its length says.
+    received = Hex("68 FB FB 68") + QByteArray(252, '\0') + Hex("16");
+    EXPECT_NE(TakeAnswerFrame(received), TAnswerTake::Frame);
 }
 
 TEST_F(FramesTest, RubbishBeforeAFrameIsSkippedAndTheFrameTakenAtItsArrival)
@@ -402,6 +405,17 @@ TEST_F(FramesTest, RubbishBeforeAFrameIsSkippedAndTheFrameTakenAtItsArrival)
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(LinkState.FrameBuffer), 6), Hex(shortAnswer));
     EXPECT_EQ(TakeAnswerFrame(remains, TLineActivity::Quiet), TAnswerTake::Nothing);
     EXPECT_TRUE(remains.isEmpty());
+
+    // A long answer whose end byte alone is wrong: what its data hold
+    // (here a short frame behind the source address 16) is no frame; an
+    // answer behind it is taken.
+    const QByteArray damaged = Hex("68 08 08 68 1F 10 08 02 00 0A 16 42 8B 00");
+    remains = damaged;
+    EXPECT_EQ(TakeAnswerFrame(remains), TAnswerTake::Broken);
+    remains = damaged + Hex(longAnswer);
+    ASSERT_EQ(TakeAnswerFrame(remains), TAnswerTake::Frame);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(LinkState.FrameBuffer), LinkState.FrameByteCount),
+              Hex(longAnswer));
 
     // In one piece: the same frame, at once.
     QByteArray received = Hex("10 68 08") + Hex(longAnswer);

@@ -590,6 +590,26 @@ TEST_F(EngineTest, AnswersOfARequestThatGaveWayOrWasAnsweredGarbledAreAwaited)
     }
 }
 
+TEST_F(EngineTest, AWriteNeverTakesTheAcknowledgementAReadWasAnsweredWith)
+{
+    // A cancelled read whose answer, a short OK, is still on its way, then a
+    // write that the transmitter rejects, and from its outcome the serial
+    // number's read: the OK is the read's, the rejection the write's.
+    device.SetTurnaround(100);
+    device.AddFault(TSimFault::ShortAnswer(0x08).OnKind(rkRead));
+    ReadFloat();
+    Run(20);
+    engine->CancelRequest();
+    ReadSerialNumberNext();
+    RequestBlock.ValueReal = 1.5;
+    engine->PrepareRequest(rkWrite, dtFloat, 999); // no such parameter
+    engine->SestavPrikaz();
+    Run(5000);
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0].result, 2);
+    ExpectTheSerialNumber();
+}
+
 TEST_F(EngineTest, AnAnswerIsTheOldestFramesThatCouldHaveIt)
 {
     // A stopped transmitter keeps a 16-bit read, a PV read and two text
