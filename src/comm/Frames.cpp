@@ -351,7 +351,8 @@ void CompleteLongFrame()
 namespace {
 enum class TCandidate {
     Whole,    // start, lengths and end byte in place
-    Damaged,  // a long frame's start and lengths in place, its end byte not
+    Damaged,  // a long frame's start, lengths and check byte in place, its
+              // end byte not
     Rubbish,  // anything else that cannot become a frame
     Arriving, // the frame may yet become whole
 };
@@ -376,7 +377,11 @@ TCandidate Candidate(const uint8_t* b, qsizetype have, int& size)
         return TCandidate::Rubbish;
     if (have < size)
         return TCandidate::Arriving;
-    return b[size - 1] == FrameEnd ? TCandidate::Whole : TCandidate::Damaged;
+    if (b[size - 1] == FrameEnd)
+        return TCandidate::Whole;
+    // A right check byte tells an answer whose end byte alone was hit from
+    // the remains of one whose tail was lost, filled up by what came behind.
+    return b[size - 2] == Checksum(b, 4, size - 3) ? TCandidate::Damaged : TCandidate::Rubbish;
 }
 
 bool IsStartByte(char byte)
@@ -385,10 +390,9 @@ bool IsStartByte(char byte)
 }
 
 // Where the next frame may start behind a long frame of `size` bytes whose
-// end byte is wrong: a damaged answer, or the remains of one whose tail was
-// lost, shown up by the answer behind them. That answer starts inside the
-// front and ends beyond it; a frame that would lie wholly inside it is part
-// of the damaged answer's data, as is rubbish there.
+// end byte alone is wrong. A frame that would lie wholly inside it is part
+// of its data, as is rubbish there; the next starts inside it only where it
+// reaches beyond it.
 qsizetype NextStartBehindDamaged(const QByteArray& bytes, int size)
 {
     const auto* b = reinterpret_cast<const uint8_t*>(bytes.constData());

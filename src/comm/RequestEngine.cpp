@@ -136,15 +136,19 @@ void TRequestEngine::OdesliBuff()
     Transmit(frame_, kind_, dataType_, true);
 }
 
-bool TRequestEngine::AwaitedAnswerFitsOpen() const
+bool TRequestEngine::MayBeTakenForOpen(uint8_t kind, uint8_t dataType) const
 {
     // A read answered with a short acceptance instead of its value (which it
     // does not take) would acknowledge a request that takes one.
-    const bool takesAcceptance = kind_ != rkRead && kind_ != rkBlockRead;
-    return std::any_of(unanswered_.begin(), unanswered_.end(), [this, takesAcceptance](const TUnanswered& u) {
-        const bool read = u.Kind == rkRead || u.Kind == rkBlockRead;
-        return !u.Own && (AnswersMayMatch(u.Kind, u.DataType, kind_, dataType_) || (read && takesAcceptance));
-    });
+    const bool read = kind == rkRead || kind == rkBlockRead;
+    const bool openTakesAcceptance = kind_ != rkRead && kind_ != rkBlockRead;
+    return AnswersMayMatch(kind, dataType, kind_, dataType_) || (read && openTakesAcceptance);
+}
+
+bool TRequestEngine::AwaitedAnswerFitsOpen() const
+{
+    return std::any_of(unanswered_.begin(), unanswered_.end(),
+                       [this](const TUnanswered& u) { return !u.Own && MayBeTakenForOpen(u.Kind, u.DataType); });
 }
 
 void TRequestEngine::SendProbe()
@@ -157,10 +161,13 @@ void TRequestEngine::SendProbe()
     };
     const TProbe* probe = nullptr;
     // The probe sent last again, while it may serve: the unanswered frames
-    // of a transmitter that stays silent take one entry.
+    // of a transmitter that stays silent take one entry. Not where its
+    // entry, left awaited, would hold the request back: the last entry may
+    // be a read of the request's own (a write's) whose answer was lost, and
+    // a probe of its size is answered in its place.
     for (const TProbe& p : Probes)
         if (!probe && !unanswered_.empty() && unanswered_.back().Kind == rkRead &&
-            unanswered_.back().DataType == p.DataType && !fitsOpen(p))
+            unanswered_.back().DataType == p.DataType && !MayBeTakenForOpen(rkRead, p.DataType))
             probe = &p;
     for (const TProbe& p : Probes)
         if (!probe && !fitsOpen(p) && !fitsAwaited(p))

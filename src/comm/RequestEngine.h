@@ -40,12 +40,11 @@
 //      another one's value:
 //      a. An answer is taken whole: the receiver takes no frame from bytes
 //         that a frame still arriving covers, nor from inside a long frame
-//         whose end byte alone is wrong, however the bytes come in chunks
-//         (comm/Frames, TakeAnswerFrame), so the data of an answer is never
-//         taken for an answer of its own. (Only once the line has been
-//         quiet for a second is a start still arriving dropped and what
-//         lies behind it sought: a damaged answer whose tail was lost is
-//         then guarded by the check byte alone.)
+//         whose end byte alone is wrong (its check byte right), however the
+//         bytes come in chunks (comm/Frames, TakeAnswerFrame), so the data
+//         of an answer is never taken for an answer of its own. (A damaged
+//         answer whose tail was lost, dropped on a quiet line or shown up
+//         by the bytes behind it, is guarded by the check byte alone.)
 //      b. A whole answer is the answer of the OLDEST frame in the list that
 //         could have it; the frames before it will get none. (The newest
 //         would leave the answers of the frames in between on their way,
@@ -211,8 +210,10 @@ private:
     };
 
     void Transmit(const QByteArray& frame, uint8_t kind, uint8_t dataType, bool own);
-    // Whether an answer awaited for another frame could be taken for the
-    // open request's.
+    // Whether the answer to a frame of this kind and data type could be
+    // taken for the open request's.
+    bool MayBeTakenForOpen(uint8_t kind, uint8_t dataType) const;
+    // Whether an answer awaited for another frame could be.
     bool AwaitedAnswerFitsOpen() const;
     void SendProbe();
     // Takes every whole frame out of the received bytes and handles it.

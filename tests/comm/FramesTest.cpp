@@ -409,13 +409,21 @@ TEST_F(FramesTest, RubbishBeforeAFrameIsSkippedAndTheFrameTakenAtItsArrival)
     // A long answer whose end byte alone is wrong: what its data hold
     // (here a short frame behind the source address 16) is no frame; an
     // answer behind it is taken.
-    const QByteArray damaged = Hex("68 08 08 68 1F 10 08 02 00 0A 16 42 8B 00");
+    const QByteArray damaged = Hex("68 08 08 68 1F 10 08 02 00 0A 16 42 9B 00");
     remains = damaged;
     EXPECT_EQ(TakeAnswerFrame(remains), TAnswerTake::Broken);
     remains = damaged + Hex(longAnswer);
     ASSERT_EQ(TakeAnswerFrame(remains), TAnswerTake::Frame);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(LinkState.FrameBuffer), LinkState.FrameByteCount),
               Hex(longAnswer));
+
+    // Remains whose check byte is wrong too, filled up by a whole answer
+    // and shown up by the next: both answers are taken.
+    remains = Hex("68 08 08 68 1F 00 08") + Hex("10 1F 00 08 27 16") + Hex(shortAnswer);
+    ASSERT_EQ(TakeAnswerFrame(remains), TAnswerTake::Frame);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(LinkState.FrameBuffer), 6), Hex("10 1F 00 08 27 16"));
+    ASSERT_EQ(TakeAnswerFrame(remains), TAnswerTake::Frame);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(LinkState.FrameBuffer), 6), Hex(shortAnswer));
 
     // In one piece: the same frame, at once.
     QByteArray received = Hex("10 68 08") + Hex(longAnswer);

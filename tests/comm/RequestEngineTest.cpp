@@ -590,7 +590,7 @@ TEST_F(EngineTest, AnswersOfARequestThatGaveWayOrWasAnsweredGarbledAreAwaited)
     }
 }
 
-TEST_F(EngineTest, AWriteNeverTakesTheAcknowledgementAReadWasAnsweredWith)
+TEST_F(EngineTest, AWriteTakesNoAnswerOwedToAReadAndGoesOutAfterIt)
 {
     // A cancelled read whose answer, a short OK, is still on its way, then a
     // write that the transmitter rejects, and from its outcome the serial
@@ -608,6 +608,47 @@ TEST_F(EngineTest, AWriteNeverTakesTheAcknowledgementAReadWasAnsweredWith)
     ASSERT_EQ(outcomes.size(), 2u);
     EXPECT_EQ(outcomes[0].result, 2);
     ExpectTheSerialNumber();
+
+    // A read one of whose sends is never answered, or answered damaged,
+    // leaves that answer awaited: the writes after it go out after a probe
+    // of another size, each acknowledged.
+    struct Case {
+        const char* what;
+        TSimFault fault;
+        uint8_t type;
+        int param;
+        int result;
+    };
+    const Case cases[] = {
+        {"a serial number's read with one lost answer", TSimFault::Silent(1), dtInt32, 101, 8},
+        {"a 16-bit read answered damaged", TSimFault::WrongCheckByte(), dtInt16, 110, 101},
+        {"a text read with one lost answer", TSimFault::Silent(1), dtText, 120, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshLine();
+        device.SetTurnaround(20);
+        device.AddFault(c.fault);
+        engine->PrepareRequest(rkRead, c.type, c.param);
+        RequestBlock.BlockHeader[2] = 1;
+        RequestBlock.BlockHeader[3] = 4;
+        engine->SestavPrikaz();
+        Run(5000);
+        for (int write = 0; write < 2; ++write) {
+            RequestBlock.ValueReal = 2.5;
+            engine->PrepareRequest(rkWrite, dtFloat, 5);
+            engine->SestavPrikaz();
+            Run(5000);
+        }
+        std::vector<int> results;
+        for (const Outcome& o : outcomes)
+            results.push_back(o.result);
+        EXPECT_EQ(results, (std::vector<int>{c.result, 0, 0}));
+        int writes = 0;
+        for (const TSimRequest& r : device.Log())
+            writes += r.Param == 5 ? 1 : 0;
+        EXPECT_EQ(writes, 2);
+    }
 }
 
 TEST_F(EngineTest, AnAnswerIsTheOldestFramesThatCouldHaveIt)
