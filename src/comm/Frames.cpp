@@ -391,21 +391,25 @@ bool IsStartByte(char byte)
 
 // Where the next frame may start behind a long frame of `size` bytes whose
 // end byte alone is wrong. A frame that would lie wholly inside it is part
-// of its data, as is rubbish there; the next starts inside it only where it
-// reaches beyond it.
+// of its data, as is a start whose lengths disagree there; the next starts
+// inside it only where it reaches beyond it. Only the front's own bytes
+// decide, however many have come behind it.
 qsizetype NextStartBehindDamaged(const QByteArray& bytes, int size)
 {
     const auto* b = reinterpret_cast<const uint8_t*>(bytes.constData());
-    qsizetype at = 1;
-    for (; at < size; ++at) {
-        if (!IsStartByte(char(b[at])))
+    for (qsizetype at = 1; at < size; ++at) {
+        if (b[at] == ShortFrameStart && at + 6 > size)
+            return at;
+        if (b[at] != LongFrameStart)
             continue;
-        int inner = 0;
-        const TCandidate candidate = Candidate(b + at, bytes.size() - at, inner);
-        if (candidate == TCandidate::Arriving || (candidate != TCandidate::Rubbish && at + inner > size))
-            break;
+        if (at + 1 == size)
+            return at;
+        if ((at + 2 < size && b[at + 2] != b[at + 1]) || (at + 3 < size && b[at + 3] != LongFrameStart))
+            continue;
+        if (at + b[at + 1] + 6 > size)
+            return at;
     }
-    return at;
+    return size;
 }
 } // namespace
 
