@@ -113,13 +113,12 @@ enum class TLineActivity { Receiving, Quiet };
 // decides by its own bytes alone: a start whose lengths or end byte do not
 // agree, or whose length the buffer cannot hold, is rubbish, and the frame is
 // sought at the next start byte (behind a long frame whose end byte alone is
-// wrong, its check byte right, at the next one whose frame would reach
-// beyond it); a start still
-// arriving holds everything behind it, so that no frame is taken from inside
-// an answer whose data happens to hold one. The frames taken therefore do not depend on how the
-// bytes were cut into chunks. On a quiet line a start still arriving is
-// dropped like rubbish and the frames behind it are taken; a quiet line's
-// rubbish is never Broken.
+// wrong, its check byte right, at the next one whose frame would reach beyond
+// it); a start still arriving holds everything behind it, so that no frame is
+// taken from inside an answer whose data happens to hold one. The frames taken
+// therefore do not depend on how the bytes were cut into chunks. On a quiet
+// line a start still arriving is dropped like rubbish and the frames behind it
+// are taken; a quiet line's rubbish is never Broken.
 TAnswerTake TakeAnswerFrame(QByteArray& received, TLineActivity line = TLineActivity::Receiving);
 
 // Whether some answer other than a rejection could answer a request of

@@ -49,14 +49,17 @@
 //         could have it; the frames before it will get none. (The newest
 //         would leave the answers of the frames in between on their way,
 //         to be taken by the frames sent next.)
-//      c. A request that an awaited answer could be taken for does not go
-//         out while that answer is in the list, however long it takes (a
-//         read may be answered with a short acceptance, so a write waits
-//         for the reads before it too): the engine first sends a probe, a read whose answer the request could
-//         not have, and the request goes out once the answers to everything
-//         before have come, or the probe's answer has shown that they never
-//         will. The probe has three attempts of its own; when they time
-//         out, the request ends with 200 unsent.
+//      c. A request that an awaited answer could be taken for does not go out
+//         while that answer is in the list, however long it takes (a read may
+//         be answered with a short acceptance, so a write waits for the reads
+//         before it too): the engine first sends a probe, a read whose answer
+//         the request could not have, and the request goes out once the
+//         answers to everything before have come, or the probe's answer has
+//         shown that they never will. The probe has three attempts of its
+//         own; when they time out, the request ends with 200 unsent. (Where
+//         reads of all three probe sizes are awaited, a probe's answer may
+//         be paid to one of them and the request end so although the
+//         transmitter answers: a first write after such a silence may.)
 //      d. A request takes only an answer that fits it (AnswerFits: a value
 //         of its size, or a write's acknowledgement, or a rejection).
 //      The rest only saves time and boxes:
