@@ -218,7 +218,6 @@ void TRequestEngine::Transmit(const QByteArray& frame, uint8_t kind, uint8_t dat
         CommPortDriver->FlushBuffers(true, false);
         received_.clear();
     }
-    LinkState.AnswerComplete = 0;
     LinkState.FrameByteCount = 0;
     CommPortDriver->SendData(frame); // a frame not written simply times out
     TUnanswered* last = unanswered_.empty() ? nullptr : &unanswered_.back();
@@ -244,20 +243,19 @@ void TRequestEngine::TakeFrames(TLineActivity line)
 {
     // Polling pauses meanwhile: the frames are handled, and the next request
     // may go out, without another receive event; what arrives meanwhile
-    // comes afterwards from the event loop.
-    if (takingFrames_)
+    // comes afterwards from the event loop. AnswerComplete keeps a take that
+    // messages handled meanwhile would start (the discard's) from nesting.
+    if (LinkState.AnswerComplete)
         return;
     CommPortDriver->PausePolling();
-    takingFrames_ = true;
+    LinkState.AnswerComplete = 1;
     for (TAnswerTake taken; (taken = TakeAnswerFrame(received_, line)) != TAnswerTake::Nothing;) {
-        LinkState.AnswerComplete = 1;
         if (taken == TAnswerTake::Frame)
             ZpracujPrikaz();
         else
             BrokenFrame();
-        LinkState.AnswerComplete = 0;
     }
-    takingFrames_ = false;
+    LinkState.AnswerComplete = 0;
     CommPortDriver->ResumePolling();
 }
 
@@ -338,7 +336,6 @@ void TRequestEngine::Timer1Timer()
     CommPortDriver->FlushBuffers(false, true);
     LinkState.FrameByteCount = 0;
     LinkState.LinkBusy = 0;
-    LinkState.AnswerComplete = 0;
     LinkState.AttemptsLeft -= 1;
     const int generation = requestGeneration_;
     ProcessMessages();
@@ -408,7 +405,6 @@ void TRequestEngine::CancelRequest()
     DropOpenRequest();
     phase_ = TPhase::Idle;
     LinkState.FrameByteCount = 0;
-    LinkState.AnswerComplete = 0;
     LinkState.LinkBusy = 0;
 }
 
@@ -433,7 +429,6 @@ void TRequestEngine::Finish(int32_t result)
     phase_ = TPhase::Idle;
     LinkState.ResultCode = result;
     LinkState.LinkBusy = 0;
-    LinkState.AnswerComplete = 0;
     Report();
 }
 

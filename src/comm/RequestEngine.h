@@ -239,7 +239,6 @@ private:
     int probeAttemptsLeft_ = 0;
     bool starting_ = false;    // OdesliBuff sends a new request's first frame
     QByteArray received_;      // bytes received and not yet taken as a frame
-    bool takingFrames_ = false;
     bool resending_ = false;   // SestavPrikaz called for the open request's re-send
     // Advanced by every request and every cancel, and by every send: what
     // handled messages goes on only while the one it counts is unchanged.

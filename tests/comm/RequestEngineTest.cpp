@@ -7,6 +7,7 @@
 #include "platform/CommPortDriver.h"
 #include "shell/ProgramState.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -91,6 +92,22 @@ protected:
             RequestBlock.ValueInt32 = 0;
             ReadFloat(101, rkRead, dtInt32);
         };
+    }
+
+    // The result codes of the outcomes so far.
+    std::vector<int> Results() const
+    {
+        std::vector<int> results;
+        for (const Outcome& o : outcomes)
+            results.push_back(o.result);
+        return results;
+    }
+
+    // The requests for a parameter that reached the transmitter.
+    int RequestsFor(int param) const
+    {
+        return int(std::count_if(device.Log().begin(), device.Log().end(),
+                                 [param](const TSimRequest& r) { return r.Param == param; }));
     }
 
     // Bytes on the line that the transmitter did not send.
@@ -312,15 +329,9 @@ TEST_F(EngineTest, AnswersOwedToEarlierSendsAreNeverTakenForTheNextRequest)
         engine->PrepareRequest(c.kind, c.type, c.param);
         engine->SestavPrikaz();
         Run(10000);
-        std::vector<int> results;
-        for (const Outcome& o : outcomes)
-            results.push_back(o.result);
-        EXPECT_EQ(results, c.results) << c.what;
+        EXPECT_EQ(Results(), c.results) << c.what;
         EXPECT_EQ(RequestBlock.ValueInt32, SimProfileFw191().SerialNumber) << c.what;
-        int serialReads = 0;
-        for (const TSimRequest& r : device.Log())
-            serialReads += r.Param == 101 ? 1 : 0;
-        EXPECT_EQ(serialReads, 1) << c.what << ": sent once, answered once";
+        EXPECT_EQ(RequestsFor(101), 1) << c.what << ": sent once, answered once";
         EXPECT_EQ(device.Log().back().Param, 101) << c.what;
         EXPECT_LE(sends.back() - start, c.readSentBy) << c.what;
         EXPECT_EQ(engine->OwedAnswers(), 0) << c.what;
@@ -640,14 +651,8 @@ TEST_F(EngineTest, AWriteTakesNoAnswerOwedToAReadAndGoesOutAfterIt)
             engine->SestavPrikaz();
             Run(5000);
         }
-        std::vector<int> results;
-        for (const Outcome& o : outcomes)
-            results.push_back(o.result);
-        EXPECT_EQ(results, (std::vector<int>{c.result, 0, 0}));
-        int writes = 0;
-        for (const TSimRequest& r : device.Log())
-            writes += r.Param == 5 ? 1 : 0;
-        EXPECT_EQ(writes, 2);
+        EXPECT_EQ(Results(), (std::vector<int>{c.result, 0, 0}));
+        EXPECT_EQ(RequestsFor(5), 2);
     }
 }
 
